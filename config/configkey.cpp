@@ -1,0 +1,7 @@
+#include "config/configkey.h"
+
+namespace ConfigKeys {
+
+QString name(int) { return QString(); }
+
+} // namespace ConfigKeys

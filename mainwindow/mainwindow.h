@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+class QDockWidget;
+class QMimeData;
+class QTimer;
+class QTreeView;
+class RizevaVule;
+class RuleEntry;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one top-level window: the rule editor, the file list, the toolbar, the log and
+// explorer docks, the tray icon, and the renaming engine's operations that work on them.
+// Its implementation is split by concern: mainwindow.cpp (form, wiring, dispatch),
+// mainwindowrules.cpp (rule kinds and the active rule list), mainwindowfiles.cpp (file list,
+// preview, acquisition), mainwindowrename.cpp (the rename run), mainwindowdocks.cpp (timer tick,
+// log and explorer docks), mainwindowstate.cpp (window state, tray, opacity, closing).
+class MainWindow final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    explicit MainWindow(Qt::WindowFlags flags = Qt::WindowFlags());
+    ~MainWindow() override;
+
+    // Second set-up stage, run once by start-up after the first-start dialog.
+    void setupWindow();
+    void retranslateWindow();
+
+    // Renaming engine.
+    void retranslateRules();
+    void refreshRuleTree();
+    void previewItem(int row);
+    void acquireFiles(const QString &path);
+
+    // Window state.
+    void restoreSettings();
+    void saveSettings();
+    void minimizeWindow();
+    QSystemTrayIcon *createTrayIcon();
+
+    // The update service the automatic check asks (tests point it at a local server).
+    void setUpdateUrl(const QString &url);
+    QString updateUrl() const { return updateServiceUrl; }
+
+    // The rule chain, in order (read only; for tests and the benchmark).
+    const QList<RuleEntry *> &ruleChain() const { return activeRules; }
+
+public Q_SLOTS:
+    void onTimeout();
+    void onTrayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void onRestoreWindow();
+    void onFileListAdded(const QMimeData *data);
+    void onClicked(int idx);
+    void onClickedVarious(int idx);
+    void onClickedFileList(int idx);
+    void onClickedRuleList(int idx);
+    void on_buttonPreview_clicked();
+    void on_buttonRename_clicked();
+    void on_buttonAddRule_clicked();
+    void on_comboBoxRules_currentIndexChanged(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // mainwindow.cpp
+    void connectMappers();
+    void toggleDock(QDockWidget *dock);
+
+    // mainwindowrules.cpp
+    void registerRules();
+
+    // mainwindowdocks.cpp
+    void buildExplorerDock();
+    void advanceVersionCheck();
+    void takeLogLines();
+    void clearLogTable();
+    void openLogDirectory();
+
+    // mainwindowstate.cpp
+    void openGlobalSettings();
+    void openWebsite();
+    // Handles a minimise that comes from the window system; false for every other event.
+    bool handleWindowStateChange(QEvent *event);
+    void showSupportNotice();
+
+    Ui::MainWindow *ui = nullptr;
+    QMap<int, RizevaVule *> rulesByPage;
+    QList<RuleEntry *> activeRules;
+    QTimer *timer = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QDockWidget *dockWidgetExplorer = nullptr;
+    QTreeView *treeViewExplorer = nullptr;
+    QString updateServiceUrl;
+    int versionCheckTicks = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The small layer over the operating system that the core needs. One implementation per OS:
+// platform_linux.cpp here, platform_windows.cpp compiled only on Windows.
+namespace Platform {
+
+// The user's roaming application-data folder ("~/.local/share" on Linux), "/" separators.
+QString roamingAppDataPath();
+
+// The text of the "OS version" start-up line.
+QString osVersionText();
+
+// The processor architecture as the update service expects it ("x64", "arm64", ...), and the
+// system type ("linux", "windows").
+QString systemArchitecture();
+QString systemType();
+
+// Renames a file inside the file system without ever replacing or copying: fails when the target
+// exists. On failure returns false and sets errorText (when given) to the system's reason.
+bool renameNoReplace(const QString &from, const QString &to, QString *errorText = nullptr);
+
+// Longest file name (in bytes of the file system's encoding) the folder accepts.
+int maxFileNameLength(const QString &folder);
+
+// Auto-start at login: on Linux an XDG autostart entry, on Windows the Run registry value.
+// `exec` is the command line to start (program path and arguments).
+bool autoStartEnabled(const QString &program, const QString &arguments);
+// Writes or removes the entry; returns false when it could not be changed.
+bool setAutoStart(bool on, const QString &program, const QString &arguments);
+
+} // namespace Platform

@@ -1,0 +1,3 @@
+#include "rules/rizevavule.h"
+
+RizevaVule::~RizevaVule() = default;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class RuleEntry;
+class RulePage;
+
+// A rule kind: stateless, one object per kind. Each kind names itself, builds its editor page,
+// captures a page's values into a new entry, describes an entry in one line and applies an entry
+// to a file name. All state of a rule lives in its entries.
+class RizevaVule
+{
+public:
+    virtual ~RizevaVule();
+
+    // The display name, translated in context "Rules".
+    virtual QString name() const = 0;
+    // A new entry (owned by the caller) with the values the page's widgets hold now; null for a
+    // null page. The page is not changed.
+    virtual RuleEntry *createEntry(RulePage *page) const = 0;
+    // The one-line "Properties" text of an entry of this kind.
+    virtual QString describe(const RuleEntry &entry) const = 0;
+    // A new, retranslated editor page with the given parent.
+    virtual RulePage *createPage(QWidget *parent) const = 0;
+    // The name after this entry's rule; index is the file's row, counted from 0.
+    virtual QString apply(const RuleEntry &entry, QString name, int index) const = 0;
+};

@@ -1,0 +1,18 @@
+#include "rules/rulepage.h"
+
+#include <QEvent>
+
+RulePage::RulePage(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void RulePage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        event->accept();
+        return;
+    }
+    QWidget::changeEvent(event);
+}

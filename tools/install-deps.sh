@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Parlevo needs to build and test, but only those that are missing.
+# Sourced by run.sh and test.sh; uses sudo when not run as root.
+set -euo pipefail
+
+parlevo_packages=(cmake g++ make qt6-base-dev qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools
+                  qt6-l10n-tools libgl-dev)
+
+parlevo_install_deps() {
+    local missing=() pkg
+    for pkg in "${parlevo_packages[@]}" "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
