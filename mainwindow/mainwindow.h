@@ -97,6 +97,12 @@ private:
     bool handleWindowStateChange(QEvent *event);
     void showSupportNotice();
 
+    // mainwindowfiles.cpp, mainwindowrename.cpp: add members here.
+
+    // mainwindowdocks.cpp: add members here.
+
+    // mainwindowstate.cpp: add members here.
+
     Ui::MainWindow *ui = nullptr;
     QMap<int, RizevaVule *> rulesByPage;
     QList<RuleEntry *> activeRules;
