@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static int argc = 1;
     static char arg0[] = "fuzz_settings";
-    static char *argv[] = {arg0, nullptr};
+    static char *argv[] = { arg0, nullptr };
     static QCoreApplication app(argc, argv);
     static QTemporaryDir dir;
     static const QStringList names = allNames();
