@@ -1,20 +1,207 @@
 #include "dialogs/dialogsettings.h"
 
+#include "app/appinfo.h"
+#include "config/configstore.h"
 #include "dialogs/faderwidget.h"
+#include "locale/languagemanager.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/desktop.h"
+#include "platform/platform.h"
+#include "update/versioncheck.h"
+
+#include "ui_dialogsettings.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalMapper>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+// The command line the auto-start entry runs: this program, marked as started at login.
+QString autoStartProgram()
+{
+    return QCoreApplication::applicationFilePath();
+}
+QString autoStartArguments()
+{
+    return QStringLiteral("-auto");
+}
+
+bool autoStartOn()
+{
+    return Platform::autoStartEnabled(autoStartProgram(), autoStartArguments());
+}
+
+bool readBool(ConfigKey key, bool defaultValue)
+{
+    return ConfigStore::instance()->get(key, defaultValue).toBool();
+}
+
+void openFolder(const QString &path)
+{
+    Desktop::shellOpen(QDir(path).canonicalPath(), QString());
+}
+
+} // namespace
 
 DialogSettings::DialogSettings(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
+    , ui(new Ui::DialogSettings)
 {
+    ui->setupUi(this);
+    ui->listWidget->setCurrentRow(0);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    // Filled before the selection is connected, so that selecting the current language does not
+    // switch it again.
+    LanguageManager::instance()->fillList(ui->listLocale);
+    loadOptions();
+    ui->checkBoxEnableAutoStart->setChecked(autoStartOn());
+
+    connect(ui->listLocale, &QTreeWidget::itemSelectionChanged, this, &DialogSettings::retranslate);
+    connect(ui->checkBoxEnableAutoStart, &QCheckBox::clicked, this,
+        &DialogSettings::checkBoxEnableAutoStart);
+    connect(
+        ui->stackedWidget, &QStackedWidget::currentChanged, this, &DialogSettings::fadeInWidget);
+
+    auto *mapper = new QSignalMapper(this);
+    connect(mapper, &QSignalMapper::mappedInt, this, &DialogSettings::onInfoButtonClicked);
+    const std::pair<QPushButton *, int> infoButtons[] = {
+        { ui->buttonInfoWebsite, 0 },
+        { ui->buttonInfoFeedback, 1 },
+        { ui->buttonInfoAppDir, 2 },
+        { ui->buttonInfoAppDataDir, 3 },
+    };
+    for (const auto &[button, idx] : infoButtons) {
+        connect(button, &QPushButton::clicked, mapper, qOverload<>(&QSignalMapper::map));
+        mapper->setMapping(button, idx);
+    }
+
+    setVersionText();
+    resize(minimumSizeHint());
 }
 
-DialogSettings::~DialogSettings() = default;
-void DialogSettings::loadOptions() {}
-void DialogSettings::saveOptions() {}
-void DialogSettings::onInfoButtonClicked(int) {}
-void DialogSettings::retranslate() {}
-void DialogSettings::on_pushButtonUpdate_clicked() {}
-void DialogSettings::on_pushButtonDonate_clicked() {}
-void DialogSettings::checkBoxEnableAutoStart() {}
-void DialogSettings::showValidationBox(bool) {}
-void DialogSettings::fadeInWidget(int) {}
-void DialogSettings::changeEvent(QEvent *event) { QDialog::changeEvent(event); }
+DialogSettings::~DialogSettings()
+{
+    delete ui;
+}
+
+void DialogSettings::loadOptions()
+{
+    ui->checkBoxMinimizeToTrayicon->setChecked(readBool(MiscMinimizeToTrayIcon, false));
+    ui->checkBoxDisableSplash->setChecked(readBool(MiscDisableSplashScreen, false));
+    ui->checkBoxFinal->setChecked(readBool(VersionCheckAuto, true));
+    ui->checkBoxRestoreLayout->setChecked(readBool(WindowLayoutRestore, true));
+    ui->checkBoxRestoreGeometry->setChecked(readBool(WindowGeometryRestore, true));
+    ui->checkBoxMinimizeOnStart->setChecked(readBool(MiscMinimizeOnStart, false));
+}
+
+void DialogSettings::saveOptions()
+{
+    ConfigStore *store = ConfigStore::instance();
+    store->set(MiscMinimizeToTrayIcon, ui->checkBoxMinimizeToTrayicon->isChecked());
+    store->set(MiscDisableSplashScreen, ui->checkBoxDisableSplash->isChecked());
+    store->set(MiscMinimizeOnStart, ui->checkBoxMinimizeOnStart->isChecked());
+    store->set(WindowLayoutRestore, ui->checkBoxRestoreLayout->isChecked());
+    store->set(WindowGeometryRestore, ui->checkBoxRestoreGeometry->isChecked());
+    store->set(VersionCheckAuto, ui->checkBoxFinal->isChecked());
+}
+
+void DialogSettings::onInfoButtonClicked(int idx)
+{
+    switch (idx) {
+    case 0:
+        QDesktopServices::openUrl(QUrl(AppInfo::websiteUrl()));
+        break;
+    case 1:
+        QDesktopServices::openUrl(QUrl(AppInfo::contactUrl()));
+        break;
+    case 2:
+        openFolder(QCoreApplication::applicationDirPath());
+        break;
+    case 3:
+        openFolder(QDir::currentPath());
+        break;
+    default:
+        break;
+    }
+}
+
+void DialogSettings::retranslate()
+{
+    const QTreeWidgetItem *item = ui->listLocale->currentItem();
+    if (item)
+        LanguageManager::instance()->setLanguage(item->text(0));
+}
+
+void DialogSettings::on_pushButtonUpdate_clicked()
+{
+    // The check and its result box belong to the main window, so they outlive this dialog.
+    QWidget *window = parentWidget();
+    const auto *mainWindow = qobject_cast<const MainWindow *>(window);
+    auto *check = new VersionCheck(window, mainWindow ? mainWindow->updateUrl() : QString());
+    check->check(true);
+}
+
+void DialogSettings::on_pushButtonDonate_clicked()
+{
+    QDesktopServices::openUrl(QUrl(AppInfo::donateUrl()));
+}
+
+void DialogSettings::checkBoxEnableAutoStart()
+{
+    // The entry on disk decides, not the state the click gave the box.
+    const bool isOkay
+        = Platform::setAutoStart(!autoStartOn(), autoStartProgram(), autoStartArguments());
+    showValidationBox(isOkay);
+    ui->checkBoxEnableAutoStart->setChecked(autoStartOn());
+}
+
+void DialogSettings::showValidationBox(bool isOkay)
+{
+    const QString text = isOkay ? tr("The command completed successfully.")
+                                : tr("The command failed to execute.") + QLatin1Char('\n')
+            + tr("Make sure you have administrator rights.");
+    QMessageBox box(isOkay ? QMessageBox::Information : QMessageBox::Warning,
+        AppInfo::applicationName(), text, QMessageBox::NoButton, this);
+    QPushButton *button = box.addButton(QMessageBox::Ok);
+    button->setText(tr("Close"));
+    button->setIcon(QIcon(QStringLiteral(":/img/cancel.png")));
+    button->setIconSize(QSize(24, 24));
+    box.exec();
+}
+
+void DialogSettings::fadeInWidget(int index)
+{
+    if (fader)
+        fader->close();
+    QWidget *page = ui->stackedWidget->widget(index);
+    if (!page)
+        return;
+    fader = new FaderWidget(page);
+    fader->start();
+}
+
+void DialogSettings::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setVersionText();
+        event->accept();
+        return;
+    }
+    QDialog::changeEvent(event);
+}
+
+void DialogSettings::setVersionText()
+{
+    ui->labelInfoVersion->setText(QStringLiteral("<b style='color:#888;font-size:10pt'>%1</b>")
+                                      .arg(AppInfo::applicationVersion()));
+}
