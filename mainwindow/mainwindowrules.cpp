@@ -1,8 +1,122 @@
 #include "mainwindow/mainwindow.h"
 
-void MainWindow::registerRules() {}
-void MainWindow::retranslateRules() {}
-void MainWindow::refreshRuleTree() {}
-void MainWindow::on_buttonAddRule_clicked() {}
-void MainWindow::onClickedRuleList(int) {}
-void MainWindow::on_comboBoxRules_currentIndexChanged(int) {}
+#include "rules/changecaserule.h"
+#include "rules/enumeraterule.h"
+#include "rules/inserttextrule.h"
+#include "rules/replacerule.h"
+#include "rules/ruleentry.h"
+#include "rules/rulepage.h"
+#include "rules/trimrule.h"
+#include "ui_mainwindow.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+#include <utility>
+
+void MainWindow::registerRules()
+{
+    // The order fixes the page indexes the chooser stores: Replace is page 0, Enumerate page 4.
+    const QList<RizevaVule *> kinds = { new ReplaceRule, new TrimRule, new ChangeCaseRule,
+        new InsertTextRule, new EnumerateRule };
+    for (RizevaVule *kind : kinds) {
+        RulePage *page = kind->createPage(ui->stackedWidgetRules);
+        rulesByPage.insert(ui->stackedWidgetRules->addWidget(page), kind);
+    }
+}
+
+void MainWindow::retranslateRules()
+{
+    refreshRuleTree();
+    QComboBox *chooser = ui->comboBoxRules;
+    const bool hadCurrent = chooser->currentIndex() >= 0;
+    const int shownPage = chooser->currentData().toInt();
+    chooser->clear();
+    for (auto kind = rulesByPage.cbegin(); kind != rulesByPage.cend(); ++kind)
+        chooser->addItem(kind.value()->name(), kind.key());
+    // The combo box keeps its current entry through the sort, so the shown kind stays.
+    if (hadCurrent)
+        chooser->setCurrentIndex(chooser->findData(shownPage));
+    chooser->model()->sort(0, Qt::AscendingOrder);
+}
+
+void MainWindow::refreshRuleTree()
+{
+    QTreeWidget *tree = ui->treeWidgetRules;
+    const int row = tree->currentIndex().row();
+    tree->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(activeRules.size());
+    for (const RuleEntry *entry : std::as_const(activeRules))
+        items.append(new QTreeWidgetItem(QStringList{ entry->name(), entry->description() }));
+    tree->addTopLevelItems(items);
+    if (row >= 0 && row < tree->topLevelItemCount())
+        tree->setCurrentItem(tree->topLevelItem(row));
+}
+
+void MainWindow::on_buttonAddRule_clicked()
+{
+    const int pageIndex = ui->stackedWidgetRules->currentIndex();
+    const RizevaVule *kind = rulesByPage.value(pageIndex);
+    if (!kind)
+        return;
+    RuleEntry *entry
+        = kind->createEntry(qobject_cast<RulePage *>(ui->stackedWidgetRules->currentWidget()));
+    if (!entry)
+        return;
+    activeRules.append(entry);
+    refreshRuleTree();
+    on_buttonPreview_clicked();
+}
+
+void MainWindow::onClickedRuleList(int idx)
+{
+    QTreeWidget *tree = ui->treeWidgetRules;
+    const int row = tree->currentIndex().row();
+    const bool hasRow = row >= 0 && row < activeRules.size();
+    int selected = row;
+    switch (idx) {
+    case 5: // Remove
+        if (!hasRow)
+            return;
+        delete activeRules.takeAt(row);
+        selected = std::max(row - 1, 0);
+        break;
+    case 6: // Up
+        if (!hasRow || row == 0)
+            return;
+        activeRules.swapItemsAt(row, row - 1);
+        selected = row - 1;
+        break;
+    case 7: // Down
+        if (!hasRow || row == activeRules.size() - 1)
+            return;
+        activeRules.swapItemsAt(row, row + 1);
+        selected = row + 1;
+        break;
+    case 8: // Clear
+        qDeleteAll(activeRules);
+        activeRules.clear();
+        selected = -1;
+        break;
+    default:
+        break;
+    }
+    QTreeWidgetItem *item = selected >= 0 ? tree->topLevelItem(selected) : nullptr;
+    if (item)
+        tree->setCurrentItem(item);
+    else
+        tree->setCurrentIndex(QModelIndex());
+    refreshRuleTree();
+    if (ui->buttonPreview->isChecked())
+        on_buttonPreview_clicked();
+}
+
+void MainWindow::on_comboBoxRules_currentIndexChanged(int index)
+{
+    ui->stackedWidgetRules->setCurrentIndex(ui->comboBoxRules->itemData(index).toInt());
+}

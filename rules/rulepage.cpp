@@ -4,8 +4,7 @@
 
 RulePage::RulePage(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void RulePage::changeEvent(QEvent *event)
 {

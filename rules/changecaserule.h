@@ -1,0 +1,15 @@
+#pragma once
+
+#include "rules/rizevavule.h"
+
+// The Change Case rule kind; its parameters live in ChangeCaseEntry and are edited on
+// ChangeCasePage.
+class ChangeCaseRule final : public RizevaVule
+{
+public:
+    QString name() const override;
+    RuleEntry *createEntry(RulePage *page) const override;
+    QString describe(const RuleEntry &entry) const override;
+    RulePage *createPage(QWidget *parent) const override;
+    QString apply(const RuleEntry &entry, QString name, int index) const override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "rules/rizevavule.h"
+
+// The Insert Text rule kind; its parameters live in InsertTextEntry and are edited on
+// InsertTextPage.
+class InsertTextRule final : public RizevaVule
+{
+public:
+    QString name() const override;
+    RuleEntry *createEntry(RulePage *page) const override;
+    QString describe(const RuleEntry &entry) const override;
+    RulePage *createPage(QWidget *parent) const override;
+    QString apply(const RuleEntry &entry, QString name, int index) const override;
+};

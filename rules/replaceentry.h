@@ -1,0 +1,24 @@
+#pragma once
+
+#include "rules/ruleentry.h"
+
+#include <QString>
+
+// Replaces every occurrence of a text or of a regular expression in the name.
+class ReplaceEntry final : public RuleEntry
+{
+public:
+    // Plain: case-sensitive, left to right, without overlapping; the replacement is never
+    // searched again. Regular expression (classic QRegExp syntax, greedy, case-sensitive): \1 to
+    // \9 in the replacement stand for the captured groups; a match of length zero inserts the
+    // replacement and the search moves on by one character; a pattern that does not compile
+    // changes nothing. An empty search text inserts the replacement before every character and
+    // after the last one.
+    QString applyTo(QString name) const;
+    // "'search' - 'replacement'".
+    QString describe() const;
+
+    QString searchText;
+    QString replaceText;
+    bool isRegExp = false;
+};

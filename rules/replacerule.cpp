@@ -1,0 +1,47 @@
+#include "rules/replacerule.h"
+
+#include "rules/replaceentry.h"
+#include "rules/replacepage.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <utility>
+
+QString ReplaceRule::name() const
+{
+    return QCoreApplication::translate("Rules", "Replace");
+}
+
+RuleEntry *ReplaceRule::createEntry(RulePage *page) const
+{
+    const auto *replacePage = qobject_cast<const ReplacePage *>(page);
+    if (!replacePage)
+        return nullptr;
+    auto *entry = new ReplaceEntry;
+    entry->rule = this;
+    entry->searchText = replacePage->lineEditSearch->text();
+    entry->replaceText = replacePage->lineEditReplace->text();
+    entry->isRegExp = replacePage->toolButtonRegExp->isChecked();
+    return entry;
+}
+
+QString ReplaceRule::describe(const RuleEntry &entry) const
+{
+    const auto *replace = dynamic_cast<const ReplaceEntry *>(&entry);
+    return replace ? replace->describe() : QString();
+}
+
+RulePage *ReplaceRule::createPage(QWidget *parent) const
+{
+    auto *page = new ReplacePage(parent);
+    page->retranslate();
+    return page;
+}
+
+QString ReplaceRule::apply(const RuleEntry &entry, QString name, int) const
+{
+    const auto *replace = dynamic_cast<const ReplaceEntry *>(&entry);
+    return replace ? replace->applyTo(std::move(name)) : name;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "rules/rizevavule.h"
+
+// The Replace rule kind; its parameters live in ReplaceEntry and are edited on ReplacePage.
+class ReplaceRule final : public RizevaVule
+{
+public:
+    QString name() const override;
+    RuleEntry *createEntry(RulePage *page) const override;
+    QString describe(const RuleEntry &entry) const override;
+    RulePage *createPage(QWidget *parent) const override;
+    QString apply(const RuleEntry &entry, QString name, int index) const override;
+};
