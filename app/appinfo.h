@@ -6,17 +6,17 @@
 // (CMake cache entries of the same names); everything else is fixed.
 namespace AppInfo {
 
-QString applicationName();      // "Parlevo"
-QString applicationVersion();   // "1.2.0.5"
-QString organizationName();     // "Wendrix"
-QString organizationDomain();   // host of the website address
+QString applicationName(); // "Parlevo"
+QString applicationVersion(); // "1.2.0.5"
+QString organizationName(); // "Wendrix"
+QString organizationDomain(); // host of the website address
 QString updateUrl();
 QString websiteUrl();
 QString contactUrl();
 QString contributeUrl();
 QString donateUrl();
 QString productsUrl();
-QString installedLocaleDir();   // where `cmake --install` puts the catalogues
+QString installedLocaleDir(); // where `cmake --install` puts the catalogues
 
 // An address without its scheme, as shown in link texts ("www.parlevo.example/contact").
 QString shortUrl(const QString &url);

@@ -1,20 +1,153 @@
 #include "app/application.h"
 
+#include "app/appinfo.h"
+#include "app/applog.h"
+#include "app/apppaths.h"
+#include "app/look.h"
+#include "app/splashframe.h"
+#include "config/configstore.h"
+#include "dialogs/dialogstart.h"
+#include "locale/languagemanager.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/platform.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QLocale>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QSysInfo>
+
+namespace {
+
+bool readBool(ConfigKey key, bool defaultValue)
+{
+    return ConfigStore::instance()->get(key, defaultValue).toBool();
+}
+
+QString splashText()
+{
+    return QStringLiteral("Version: ") + AppInfo::applicationVersion() + QLatin1Char('\n')
+        + QStringLiteral("Thank you for using Parlevo!");
+}
+
+} // namespace
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
-{
-}
+{ }
 
 Application::~Application()
 {
+    // 1. Only a store that start-up created is saved: after an early start-up failure this must
+    // not create one (and its "config" folder) in the folder the program was started from.
+    if (ConfigStore::hasInstance())
+        ConfigStore::instance()->save();
+    // 2-3. The window, then the languages with their translator.
     delete mainWindow;
+    mainWindow = nullptr;
+    LanguageManager::destroyInstance();
+    // 4. Messages from here on go to the previous handler, not to a log that is gone.
+    if (handlerInstalled)
+        qInstallMessageHandler(previousHandler);
+    AppLog::destroyInstance();
+    // 5. The store goes last: everything above may still read settings.
+    ConfigStore::destroyInstance();
+}
+
+void Application::setIdentity()
+{
+    setApplicationName(AppInfo::applicationName());
+    setApplicationVersion(AppInfo::applicationVersion());
+    setOrganizationName(AppInfo::organizationName());
+    setOrganizationDomain(AppInfo::organizationDomain());
 }
 
 void Application::init()
 {
-    mainWindow = new MainWindow();
+    // 1-2. Data directory, then the settings in it.
+    AppPaths::setupDataDirectory();
+    ConfigStore *store = ConfigStore::instance();
+    store->setFilePath(QDir::currentPath() + QStringLiteral("/config/global.xml"));
+    store->load();
+
+    // 3-6. Log, start-up lines, widget style.
+    startLog();
+    setWidgetStyle();
+
+    // 7-9. Languages before any window, plug-ins, look.
+    LanguageManager::instance()->loadLanguages();
+    qDebug() << "languages loaded";
+    addLibraryPath(applicationDirPath() + QStringLiteral("/plugins"));
+    Look::applyLook();
+
+    // 10-12.
+    createMainWindow();
+    if (readBool(MiscIsFirstStart, true))
+        runFirstStart();
+
+    // 13-18.
+    finishStart();
+}
+
+void Application::startLog()
+{
+    AppLog::instance()->setSaveToFile(readBool(LogSave, false));
+    previousHandler = qInstallMessageHandler(messageHandler);
+    handlerInstalled = true;
+
+    qDebug() << applicationName() << "started";
+    qDebug() << "App version" << applicationVersion();
+    qDebug() << "OS version" << Platform::osVersionText();
+    qDebug() << "running in" << (QSysInfo::WordSize == 64 ? "64-bit" : "32-bit") << "mode";
+}
+
+// "plastique" is gone from Qt 6 unless a plug-in brings it back; Fusion is its successor.
+void Application::setWidgetStyle()
+{
+    const QString plastique = QStringLiteral("plastique");
+    const bool hasPlastique = QStyleFactory::keys().contains(plastique, Qt::CaseInsensitive);
+    const QString style = hasPlastique ? plastique : QStringLiteral("Fusion");
+    setStyle(style);
+    qDebug() << "widget style set:" << style;
+}
+
+void Application::createMainWindow()
+{
+    Qt::WindowFlags flags = Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
+        | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
+    if (readBool(WindowStayOnTop, false))
+        flags |= Qt::WindowStaysOnTopHint;
+    mainWindow = new MainWindow(flags);
+    mainWindow->setWindowTitle(applicationName());
+}
+
+void Application::runFirstStart()
+{
+    ConfigStore::instance()->set(MiscLanguage, QLocale::system().name());
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() == 1)
+        mainWindow->move(screens.front()->geometry().center() - mainWindow->rect().center());
+    DialogStart dialog(mainWindow, Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    dialog.exec();
+}
+
+void Application::finishStart()
+{
     mainWindow->setupWindow();
+    mainWindow->restoreSettings();
+    mainWindow->setWindowOpacity(0.0);
     mainWindow->show();
+
+    if (!readBool(MiscDisableSplashScreen, false))
+        showSplash(splashText(), QPixmap(QStringLiteral(":/img/custom/splash.png")));
+    qDebug() << "initialization complete";
+
+    if (!readBool(MiscMinimizeOnStart, false)) {
+        mainWindow->activateWindow();
+        mainWindow->raise();
+    } else {
+        mainWindow->minimizeWindow();
+    }
+    mainWindow->setWindowOpacity(ConfigStore::instance()->get(WindowOpacity, 1).toFloat());
 }

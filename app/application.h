@@ -4,7 +4,8 @@
 
 class MainWindow;
 
-// The application object: init() is the start-up sequence, the destructor the shutdown sequence.
+// The application object: init() is the start-up sequence, the destructor the shutdown sequence
+// (save the settings, delete the main window, then the languages, the log and the settings store).
 class Application final : public QApplication
 {
     Q_OBJECT
@@ -14,11 +15,24 @@ public:
     Application(int &argc, char **argv);
     ~Application() override;
 
-    // Throws the portable-mode message (const char*) when the data directory cannot be used.
+    // Sets the program's name, version, organisation and domain on the application.
+    static void setIdentity();
+
+    // Chooses the data directory, loads the settings, starts the log, applies the look and
+    // brings up the main window (with the first-start dialog on the first start). Throws the
+    // portable-mode message (a const char*) when the data directory cannot be used.
     void init();
 
     MainWindow *window() const { return mainWindow; }
 
 private:
+    void startLog();
+    void setWidgetStyle();
+    void createMainWindow();
+    void runFirstStart();
+    void finishStart();
+
     MainWindow *mainWindow = nullptr;
+    QtMessageHandler previousHandler = nullptr;
+    bool handlerInstalled = false;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
-// Ids of the registered settings keys. The dotted name of each id is registered by ConfigStore;
-// ids 8 to 16 are unused and have no name.
+// Ids of the registered settings keys. Each id has one dotted name (a path of elements below the
+// root of "config/global.xml"); ids 8 to 16 are unused and have no name.
 enum ConfigKey : int {
     MiscIsFirstStart = 0,
     MiscLanguage = 1,
@@ -25,11 +26,20 @@ enum ConfigKey : int {
 
 namespace ConfigKeys {
 
+// Every registered id with its dotted name.
+QMap<int, QString> registeredNames();
+
 // The dotted name registered for a key; empty for an id without a name.
 QString name(int key);
 
 // Keys without an id, reached through ConfigStore::getValue and setValue.
-inline QString supportUsHint() { return QStringLiteral("SupportUsHint"); }
-inline QString showTrayiconHint() { return QStringLiteral("ShowTrayiconHint"); }
+inline QString supportUsHint()
+{
+    return QStringLiteral("SupportUsHint");
+}
+inline QString showTrayiconHint()
+{
+    return QStringLiteral("ShowTrayiconHint");
+}
 
 } // namespace ConfigKeys

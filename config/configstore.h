@@ -5,15 +5,20 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QMap>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
 
 // The global settings: one XML document in memory, written to "config/global.xml" of the data
-// directory by save(). Values go in as variants and are kept as text; every reader passes its own
-// default and converts the text itself. Reads never create elements.
+// directory by save(). A dotted name ("Window.Layout.Data") is a path of elements below the root
+// "Settings"; a value is the first text node of its last element. Values go in as variants and
+// are kept as text; every reader passes its own default and converts the text itself. Reads never
+// create elements. All operations may be called from any thread.
 class ConfigStore
 {
 public:
+    // Creates the document with its declaration, the root "Settings" and its comment, registers
+    // the key names and makes sure the folder "config" exists in the current directory.
     ConfigStore();
     virtual ~ConfigStore();
     ConfigStore(const ConfigStore &) = delete;
@@ -23,32 +28,42 @@ public:
     static ConfigStore *instance();
     // Deletes the process's store under the same lock (shutdown).
     static void destroyInstance();
+    // Whether the process's store exists, without creating it.
+    static bool hasInstance();
 
-    // An id without a registered name is refused: get returns the default, set does nothing, and
-    // a debug line names the id.
+    // get and set use the key's registered name. An id without one is refused with a debug line:
+    // get returns the default, set stores nothing.
     QVariant get(ConfigKey key, const QVariant &defaultValue = QVariant(),
-                 const QString &itemId = QString()) const;
+        const QString &itemId = QString()) const;
     void set(ConfigKey key, const QVariant &value, const QString &itemId = QString());
 
-    // The stored text of a dotted name as a string variant, or defaultValue unchanged.
+    // The stored text of a dotted name as a string variant, or defaultValue unchanged when the
+    // path is missing, its last element has no text, or the element's "id" attribute differs from
+    // itemId (an element with an "id" never answers a read without one).
     QVariant getValue(const QString &name, const QVariant &defaultValue = QVariant(),
-                      const QString &itemId = QString()) const;
-    // Stores the value's text under the dotted name, in memory only.
+        const QString &itemId = QString()) const;
+    // Stores the value's text under the dotted name, in memory only, creating the missing
+    // elements. A name that is not a path of valid element names is refused with a debug line.
     void setValue(const QString &name, const QVariant &value, const QString &itemId = QString());
 
     // Makes sure the folder "config" exists in the current directory and remembers the path.
     void setFilePath(const QString &path);
-    QString settingsFilePath() const { return filePath; }
+    QString settingsFilePath() const;
 
-    // Replaces the settings by those of the file when it holds a top-level "Settings" element.
+    // Takes over the file's first top-level element named exactly "Settings" as the root. A
+    // missing, unreadable or broken file, or one without that element, changes nothing.
     void load();
-    // Writes the document; failures only leave a debug line. Returns whether the file was written.
+    // Stamps the root with the program version and writes the document, indented by two, as
+    // UTF-8. The file is replaced only by a complete write, so a failed save leaves the previous
+    // file whole; failures leave the debug line "could not save: " or "could not save all data
+    // in: " with the path. Returns whether the file was written.
     bool save();
 
-    // The whole document as it would be saved (for tests and diagnostics).
+    // The whole document as save() would write it (for tests and diagnostics).
     QByteArray toXml() const;
 
 private:
+    mutable QRecursiveMutex mutex;
     QMap<int, QString> keyNames;
     QDomDocument document;
     QDomElement root;

@@ -6,10 +6,13 @@
 // platform_linux.cpp here, platform_windows.cpp compiled only on Windows.
 namespace Platform {
 
-// The user's roaming application-data folder ("~/.local/share" on Linux), "/" separators.
+// The user's roaming application-data folder, "/" separators: the generic data location
+// ("~/.local/share") on Linux, CSIDL_APPDATA on Windows. Empty when it cannot be determined.
 QString roamingAppDataPath();
 
-// The text of the "OS version" start-up line.
+// The text of the "OS version" start-up line: on Linux the distribution's name and the kernel
+// ("Debian GNU/Linux 12 (bookworm) - linux 6.1.0"), on Windows the version and the edition
+// ("6.1 - Workstation").
 QString osVersionText();
 
 // The processor architecture as the update service expects it ("x64", "arm64", ...), and the

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QPixmap>
+#include <QString>
+
+// A frameless picture with a text drawn on it, shown for a moment at start-up. The picture fills
+// the frame; the text goes into the frame less 28 pixels on the right and 20 at the bottom.
+class SplashFrame final : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SplashFrame)
+
+public:
+    SplashFrame(const QPixmap &picture, QWidget *parent, Qt::WindowFlags flags);
+    ~SplashFrame() override;
+
+    void setText(const QString &text);
+    void setTextColor(const QColor &colour);
+    // Qt::Alignment flags; right and bottom unless set.
+    void setAlignment(int alignment);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap pixmap;
+    QString text;
+    int alignment = Qt::AlignRight | Qt::AlignBottom;
+    QColor textColor;
+};
+
+// Shows a SplashFrame with the picture and the text for 1500 ms, blocking the calling thread
+// without processing events, then destroys it. A null picture shows nothing but still waits.
+void showSplash(const QString &text, const QPixmap &picture);

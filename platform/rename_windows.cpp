@@ -1,0 +1,39 @@
+#include "platform/platform.h"
+
+#include <QDir>
+
+#include <string>
+#include <windows.h>
+
+namespace {
+
+std::wstring nativePath(const QString &path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+} // namespace
+
+namespace Platform {
+
+bool renameNoReplace(const QString &from, const QString &to, QString *errorText)
+{
+    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail, and without
+    // MOVEFILE_COPY_ALLOWED it never turns into a copy. A change of letter case alone names the
+    // same file and succeeds.
+    if (::MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), 0))
+        return true;
+    if (errorText)
+        *errorText = qt_error_string(int(::GetLastError()));
+    return false;
+}
+
+int maxFileNameLength(const QString &folder)
+{
+    wchar_t root[MAX_PATH + 1] = {};
+    DWORD maxComponent = 0;
+    if (::GetVolumePathNameW(nativePath(folder).c_str(), root, MAX_PATH)
+        && ::GetVolumeInformationW(root, nullptr, 0, nullptr, &maxComponent, nullptr, nullptr, 0)
+        && maxComponent > 0)
+        return int(maxComponent);
+    return 255;
+}
+
+} // namespace Platform

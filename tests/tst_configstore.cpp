@@ -1,0 +1,400 @@
+#include "config/configkey.h"
+#include "config/configstore.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+
+class TestConfigStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void roundTrip_data();
+    void roundTrip();
+    void fileLayout();
+    void sharedPrefixesShareElements_data();
+    void sharedPrefixesShareElements();
+    void emptyValueReadsAsAbsentAfterReload();
+    void secondWriteLeavesOneText();
+    void idAttribute_data();
+    void idAttribute();
+    void load_data();
+    void load();
+    void readsCreateNothing();
+    void unregisteredIdRefused();
+    void badNameRefused_data();
+    void badNameRefused();
+    void unwritableCharactersKeepFileReadable();
+    void failedSaveKeepsPreviousFile();
+    void saveCannotOpen_data();
+    void saveCannotOpen();
+
+private:
+    QString settingsPath() const { return dir->filePath(QStringLiteral("config/global.xml")); }
+    std::unique_ptr<ConfigStore> reloaded() const;
+    void writeSettingsFile(const QByteArray &content) const;
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ConfigStore> store;
+    QString startDir;
+};
+
+void TestConfigStore::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    startDir = QDir::currentPath();
+}
+
+// The store works in the current directory (its construction makes "config" there).
+void TestConfigStore::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(QDir::setCurrent(dir->path()));
+    store = std::make_unique<ConfigStore>();
+    QVERIFY(QFileInfo(dir->filePath(QStringLiteral("config"))).isDir());
+    store->setFilePath(settingsPath());
+}
+
+void TestConfigStore::cleanup()
+{
+    store.reset();
+    QDir::setCurrent(startDir);
+    dir.reset();
+}
+
+std::unique_ptr<ConfigStore> TestConfigStore::reloaded() const
+{
+    auto other = std::make_unique<ConfigStore>();
+    other->setFilePath(settingsPath());
+    other->load();
+    return other;
+}
+
+void TestConfigStore::writeSettingsFile(const QByteArray &content) const
+{
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+void TestConfigStore::roundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("bool") << ConfigKeys::name(LogSave) << QVariant(true) << u"true"_s;
+    QTest::newRow("double") << ConfigKeys::name(WindowOpacity) << QVariant(0.85) << u"0.85"_s;
+    QTest::newRow("integer") << ConfigKeys::name(WindowOpacity) << QVariant(1) << u"1"_s;
+    QTest::newRow("hex bytes") << ConfigKeys::name(WindowGeometryData)
+                               << QVariant(QByteArray("01d9d0cb00")) << u"01d9d0cb00"_s;
+    QTest::newRow("non-ASCII text") << ConfigKeys::name(VersionCheckSkip)
+                                    << QVariant(u"Grüße ✓ <&> \"x\""_s) << u"Grüße ✓ <&> \"x\""_s;
+    QTest::newRow("key without id") << ConfigKeys::supportUsHint() << QVariant(false) << u"false"_s;
+}
+
+void TestConfigStore::roundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+
+    store->setValue(name, value);
+    QVERIFY(store->save());
+    const QVariant read = reloaded()->getValue(name, u"absent"_s);
+    QCOMPARE(read.typeId(), QMetaType::QString);
+    QCOMPARE(read.toString(), text);
+}
+
+void TestConfigStore::fileLayout()
+{
+    store->set(WindowLayoutData, QByteArray("0a"));
+    store->set(WindowLayoutRestore, true);
+    store->setValue(ConfigKeys::showTrayiconHint(), false);
+    QVERIFY(store->save());
+
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+        QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                   "<Settings version=\"1.2.0.5\">\n"
+                   "  <!--here you can find the global settings-->\n"
+                   "  <Window>\n"
+                   "    <Layout>\n"
+                   "      <Data>0a</Data>\n"
+                   "      <Restore>true</Restore>\n"
+                   "    </Layout>\n"
+                   "  </Window>\n"
+                   "  <ShowTrayiconHint>false</ShowTrayiconHint>\n"
+                   "</Settings>\n"));
+}
+
+void TestConfigStore::sharedPrefixesShareElements_data()
+{
+    QTest::addColumn<bool>("dataFirst");
+    QTest::newRow("Data first") << true;
+    QTest::newRow("Restore first") << false;
+}
+
+void TestConfigStore::sharedPrefixesShareElements()
+{
+    QFETCH(bool, dataFirst);
+    if (dataFirst)
+        store->set(WindowLayoutData, u"ff"_s);
+    store->set(WindowLayoutRestore, true);
+    store->set(WindowOpacity, 0.5);
+    if (!dataFirst)
+        store->set(WindowLayoutData, u"ff"_s);
+
+    QDomDocument parsed;
+    QVERIFY(parsed.setContent(store->toXml()));
+    const QDomElement root = parsed.documentElement();
+    QCOMPARE(root.elementsByTagName(u"Window"_s).size(), 1);
+    QCOMPARE(root.elementsByTagName(u"Layout"_s).size(), 1);
+    const QDomElement layout = root.firstChildElement(u"Window"_s).firstChildElement(u"Layout"_s);
+    QCOMPARE(layout.firstChildElement(u"Data"_s).text(), u"ff"_s);
+    QCOMPARE(layout.firstChildElement(u"Restore"_s).text(), u"true"_s);
+    QCOMPARE(store->get(WindowOpacity).toString(), u"0.5"_s);
+}
+
+void TestConfigStore::emptyValueReadsAsAbsentAfterReload()
+{
+    store->set(MiscLanguage, QString());
+    QVERIFY(store->save());
+    const QVariant read = reloaded()->get(MiscLanguage, 7);
+    QCOMPARE(read.typeId(), QMetaType::Int);
+    QCOMPARE(read.toInt(), 7);
+}
+
+void TestConfigStore::secondWriteLeavesOneText()
+{
+    store->set(WindowOpacity, 0.5);
+    store->setValue(u"Window"_s, u"first"_s);
+    store->setValue(u"Window"_s, u"second"_s);
+    store->set(WindowOpacity, 0.75);
+    QVERIFY(store->save());
+
+    QDomDocument parsed;
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(parsed.setContent(&file));
+    const QDomElement window = parsed.documentElement().firstChildElement(u"Window"_s);
+    const QDomElement opacity = window.firstChildElement(u"Opacity"_s);
+    QCOMPARE(opacity.childNodes().size(), 1);
+    QCOMPARE(opacity.text(), u"0.75"_s);
+    int texts = 0;
+    for (QDomNode node = window.firstChild(); !node.isNull(); node = node.nextSibling())
+        texts += node.isText() ? 1 : 0;
+    QCOMPARE(texts, 1);
+    QCOMPARE(reloaded()->getValue(u"Window"_s).toString(), u"second"_s);
+}
+
+void TestConfigStore::idAttribute_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("itemId");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray handEdited
+        = "<Settings><Misc><IsFirstStart id=\"a\">false</IsFirstStart></Misc></Settings>";
+    QTest::newRow("id hides the value")
+        << handEdited << u"Misc.IsFirstStart"_s << QString() << u"absent"_s;
+    QTest::newRow("matching id reads it")
+        << handEdited << u"Misc.IsFirstStart"_s << u"a"_s << u"false"_s;
+    const QByteArray list = "<Settings><List><Item id=\"1\">one</Item><Other id=\"2\">x</Other>"
+                            "<Item id=\"2\">two</Item></List></Settings>";
+    QTest::newRow("id of a later sibling") << list << u"List.Item"_s << u"2"_s << u"two"_s;
+    QTest::newRow("no such id") << list << u"List.Item"_s << u"3"_s << u"absent"_s;
+    QTest::newRow("plain read of ids") << list << u"List.Item"_s << QString() << u"absent"_s;
+    QTest::newRow("no text child")
+        << QByteArray("<Settings><Misc><Language><x/></Language></Misc></Settings>")
+        << u"Misc.Language"_s << QString() << u"absent"_s;
+}
+
+void TestConfigStore::idAttribute()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    QFETCH(QString, itemId);
+    QFETCH(QString, expected);
+
+    writeSettingsFile(content);
+    store->load();
+    QCOMPARE(store->getValue(name, u"absent"_s, itemId).toString(), expected);
+}
+
+void TestConfigStore::load_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray value = "<Misc><Language>de_DE</Language></Misc>";
+    QTest::newRow("exact root") << true << "<Settings>" + value + "</Settings>" << u"de_DE"_s;
+    QTest::newRow("declaration and comment before the root")
+        << true << "<?xml version=\"1.0\"?>\n<!-- hand-made -->\n<Settings>" + value + "</Settings>"
+        << u"de_DE"_s;
+    QTest::newRow("root in lower case")
+        << true << "<settings>" + value + "</settings>" << u"kept"_s;
+    QTest::newRow("root in upper case")
+        << true << "<SETTINGS>" + value + "</SETTINGS>" << u"kept"_s;
+    QTest::newRow("not XML") << true << QByteArray("<Settings><Misc>de_DE") << u"kept"_s;
+    QTest::newRow("empty file") << true << QByteArray() << u"kept"_s;
+    QTest::newRow("no file") << false << QByteArray() << u"kept"_s;
+}
+
+void TestConfigStore::load()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+
+    if (fileExists)
+        writeSettingsFile(content);
+    store->set(MiscLanguage, u"kept"_s);
+    store->load();
+    QCOMPARE(store->get(MiscLanguage).toString(), expected);
+
+    QVERIFY(store->save());
+    QDomDocument saved;
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(saved.setContent(&file));
+    QCOMPARE(saved.documentElement().tagName(), u"Settings"_s);
+    QCOMPARE(saved.documentElement().attribute(u"version"_s), u"1.2.0.5"_s);
+}
+
+void TestConfigStore::readsCreateNothing()
+{
+    store->set(WindowOpacity, 1);
+    const QByteArray before = store->toXml();
+    for (const QString &name : { u"Window.Layout.Data"_s, u"Window.Opacity.Deeper"_s,
+             u"Misc.Language"_s, u"Window..Opacity"_s, QString() }) {
+        QCOMPARE(store->getValue(name, u"absent"_s).toString(), u"absent"_s);
+    }
+    QCOMPARE(store->get(VersionCheckSkip, u"0.0.0.0"_s).toString(), u"0.0.0.0"_s);
+    QCOMPARE(store->toXml(), before);
+}
+
+void TestConfigStore::unregisteredIdRefused()
+{
+    const QByteArray before = store->toXml();
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u": 9$"_s));
+    store->set(ConfigKey(9), u"x"_s);
+    QCOMPARE(store->toXml(), before);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u": 16$"_s));
+    QCOMPARE(store->get(ConfigKey(16), u"fallback"_s).toString(), u"fallback"_s);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u": -1$"_s));
+    QCOMPARE(store->get(ConfigKey(-1), 3).toInt(), 3);
+}
+
+void TestConfigStore::badNameRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("empty part") << u"Window..Opacity"_s;
+    QTest::newRow("trailing dot") << u"Window."_s;
+    QTest::newRow("leading digit") << u"Misc.1st"_s;
+    QTest::newRow("blank") << u"Misc.Is First"_s;
+    QTest::newRow("markup") << u"Misc.<b>"_s;
+}
+
+// A name that is no element name would make the saved file unreadable and lose every setting.
+void TestConfigStore::badNameRefused()
+{
+    QFETCH(QString, name);
+    store->set(MiscLanguage, u"de_DE"_s);
+    const QByteArray before = store->toXml();
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^settings name refused"_s));
+    store->setValue(name, u"x"_s);
+    QCOMPARE(store->toXml(), before);
+    QVERIFY(store->save());
+    QCOMPARE(reloaded()->get(MiscLanguage).toString(), u"de_DE"_s);
+}
+
+void TestConfigStore::unwritableCharactersKeepFileReadable()
+{
+    store->set(MiscLanguage, u"de_DE"_s);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"VersionCheck.Skip"_s));
+    store->set(VersionCheckSkip, QString(u"1."_s + QChar(0x1) + u"2"_s + QChar(0xFFFF)));
+    QVERIFY(store->save());
+    const auto other = reloaded();
+    QCOMPARE(other->get(MiscLanguage).toString(), u"de_DE"_s);
+    QCOMPARE(other->get(VersionCheckSkip).toString(), u"1.2"_s);
+}
+
+// The limit on file size holds for root too, so the write really fails in every environment.
+void TestConfigStore::failedSaveKeepsPreviousFile()
+{
+    const QByteArray previous = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<Settings version=\"1.2.0.4\">\n"
+                                "  <Misc>\n    <Language>fr_FR</Language>\n  </Misc>\n"
+                                "</Settings>\n";
+    writeSettingsFile(previous);
+    store->load();
+    store->set(WindowGeometryData, QByteArray(4096, 'a'));
+
+    QTest::ignoreMessage(
+        QtDebugMsg, qPrintable(u"could not save all data in: "_s + settingsPath()));
+    rlimit original{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit small = original;
+    small.rlim_cur = 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = store->save();
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!saved);
+
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(QDir(dir->filePath(u"config"_s)).entryList(QDir::Files | QDir::Hidden),
+        QStringList{ u"global.xml"_s });
+}
+
+void TestConfigStore::saveCannotOpen_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::newRow("parent is a file") << u"plain/global.xml"_s;
+    QTest::newRow("target is a folder") << u"folder"_s;
+    QTest::newRow("no path") << QString();
+}
+
+void TestConfigStore::saveCannotOpen()
+{
+    QFETCH(QString, relativePath);
+    QFile plain(dir->filePath(u"plain"_s));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QVERIFY(QDir(dir->path()).mkdir(u"folder"_s));
+
+    const QString path = relativePath.isEmpty() ? QString() : dir->filePath(relativePath);
+    store->setFilePath(path);
+    store->set(MiscLanguage, u"de_DE"_s);
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(u"could not save: "_s + path));
+    QVERIFY(!store->save());
+    QVERIFY(QFileInfo(dir->filePath(u"folder"_s)).isDir());
+    QCOMPARE(QFileInfo(dir->filePath(u"plain"_s)).size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestConfigStore)
+#include "tst_configstore.moc"
