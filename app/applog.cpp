@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -94,6 +95,12 @@ void AppLog::clearPending()
 {
     QMutexLocker lock(&mutex);
     pending.clear();
+}
+
+QStringList AppLog::takePending()
+{
+    QMutexLocker lock(&mutex);
+    return std::exchange(pending, QStringList());
 }
 
 void AppLog::setTimeLocale(const QLocale &locale)

@@ -31,6 +31,8 @@ public:
 
     QStringList pendingLines() const;
     void clearPending();
+    // The queue handed over and emptied in one step, so no line of another thread falls between.
+    QStringList takePending();
 
     // The locale whose long time format decides between the 24-hour and the 12-hour stamp; the
     // system locale unless set.

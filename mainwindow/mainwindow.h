@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+class ProgressDialog;
 class QDockWidget;
 class QMimeData;
+class QPushButton;
+class QSignalMapper;
 class QTimer;
 class QTreeView;
 class RizevaVule;
@@ -79,6 +82,9 @@ private:
     // mainwindow.cpp
     void connectMappers();
     void toggleDock(QDockWidget *dock);
+    QPushButton *createLogoButton();
+
+    QSignalMapper *clickedMapper = nullptr; // onClicked's mapper; the logo joins it late
 
     // mainwindowrules.cpp
     void registerRules();
@@ -98,8 +104,16 @@ private:
     void showSupportNotice();
 
     // mainwindowfiles.cpp, mainwindowrename.cpp: add members here.
+    QStringList fileFilterPatterns() const;
+    void addFoundFiles(const QStringList &files, ProgressDialog &dialog);
+    bool moveCurrentFile(int offset);
+    bool removeSelectedFiles();
+    // Renames every row until the end or a Cancel; returns the failures, sets handled.
+    int renameListedFiles(ProgressDialog &dialog, int &handled);
+    void showRenameReport(const QString &report);
 
     // mainwindowdocks.cpp: add members here.
+    bool versionCheckCounterStarted = false;
 
     // mainwindowstate.cpp: add members here.
 

@@ -1,0 +1,73 @@
+#include "update/versionprotocol.h"
+
+#include "app/appinfo.h"
+#include "platform/platform.h"
+
+#include <QLocale>
+#include <QUrl>
+
+namespace VersionProtocol {
+
+QString itemName(const QString &applicationName)
+{
+    return applicationName.trimmed().toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+FormFields requestFields()
+{
+    return {
+        { QStringLiteral("itm_name"), itemName(AppInfo::applicationName()) },
+        { QStringLiteral("itm_vers"), AppInfo::applicationVersion() },
+        { QStringLiteral("sys_type"), Platform::systemType() },
+        { QStringLiteral("sys_arch"), Platform::systemArchitecture() },
+        { QStringLiteral("usr_lang"), QLocale::system().name() },
+    };
+}
+
+QByteArray encodeForm(const FormFields &fields)
+{
+    QByteArrayList pairs;
+    pairs.reserve(fields.size());
+    for (const auto &field : fields) {
+        pairs.append(
+            QUrl::toPercentEncoding(field.first) + '=' + QUrl::toPercentEncoding(field.second));
+    }
+    return pairs.join('&');
+}
+
+QMap<QString, QVariant> parseAnswer(const QByteArray &body)
+{
+    QMap<QString, QVariant> answer;
+    const QByteArrayList lines = body.split('\n');
+    for (const QByteArray &rawLine : lines) {
+        const QString line = QString::fromLatin1(rawLine.trimmed());
+        const qsizetype separator = line.indexOf(QLatin1Char('='));
+        if (separator <= 0 || separator == line.size() - 1)
+            continue;
+        answer.insert(line.left(separator), line.mid(separator + 1));
+    }
+    return answer;
+}
+
+bool isOutdated(const QString &value)
+{
+    const QString text = value.toLower();
+    return !(text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("false"));
+}
+
+QString withoutHost(const QString &text, const QString &host)
+{
+    QString result = text;
+    if (!host.isEmpty())
+        result.remove(host, Qt::CaseSensitive);
+    return result;
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+} // namespace VersionProtocol
