@@ -1,18 +1,234 @@
 #include "mainwindow/mainwindow.h"
 
-MainWindow::MainWindow(Qt::WindowFlags flags)
-    : QMainWindow(nullptr, flags)
+#include "app/applog.h"
+#include "config/configkey.h"
+#include "config/configstore.h"
+#include "platform/desktop.h"
+#include "rules/rizevavule.h"
+#include "rules/ruleentry.h"
+#include "ui_mainwindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDebug>
+#include <QDockWidget>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalMapper>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using MapperEntry = std::pair<QObject *, int>;
+
+// Routes the given senders through one mapper into the slot, each with its action number.
+QSignalMapper *makeMapper(
+    MainWindow *window, void (MainWindow::*slot)(int), std::initializer_list<MapperEntry> entries)
 {
+    auto *mapper = new QSignalMapper(window);
+    for (const MapperEntry &entry : entries) {
+        if (auto *button = qobject_cast<QAbstractButton *>(entry.first))
+            QObject::connect(
+                button, &QAbstractButton::clicked, mapper, qOverload<>(&QSignalMapper::map));
+        else if (auto *action = qobject_cast<QAction *>(entry.first))
+            QObject::connect(action, &QAction::triggered, mapper, qOverload<>(&QSignalMapper::map));
+        mapper->setMapping(entry.first, entry.second);
+    }
+    QObject::connect(mapper, &QSignalMapper::mappedInt, window, slot);
+    return mapper;
 }
 
-MainWindow::~MainWindow() = default;
+} // namespace
 
-void MainWindow::setupWindow() {}
-void MainWindow::retranslateWindow() {}
-void MainWindow::setUpdateUrl(const QString &url) { updateServiceUrl = url; }
-void MainWindow::onClicked(int) {}
-void MainWindow::onClickedVarious(int) {}
-void MainWindow::keyPressEvent(QKeyEvent *event) { QMainWindow::keyPressEvent(event); }
-void MainWindow::changeEvent(QEvent *event) { QMainWindow::changeEvent(event); }
-void MainWindow::connectMappers() {}
-void MainWindow::toggleDock(QDockWidget *) {}
+MainWindow::MainWindow(Qt::WindowFlags flags)
+    : QMainWindow(nullptr, flags)
+    , ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+}
+
+MainWindow::~MainWindow()
+{
+    qDebug() << "terminate main window";
+    if (timer)
+        timer->stop();
+    qDeleteAll(rulesByPage);
+    rulesByPage.clear();
+    qDeleteAll(activeRules);
+    activeRules.clear();
+    delete ui;
+    ui = nullptr;
+}
+
+void MainWindow::setupWindow()
+{
+    // 1-3. Docks and the file list's drops.
+    buildExplorerDock();
+    connect(
+        ui->listWidgetFiles, &ListWidgetFiles::contentChanged, this, &MainWindow::onFileListAdded);
+    if (dockWidgetExplorer)
+        addDockWidget(Qt::RightDockWidgetArea, dockWidgetExplorer);
+
+    // 4-6. Rule pages first: the tab's minimum size depends on them.
+    registerRules();
+    ui->stackedWidgetRules->adjustSize();
+    retranslateWindow();
+    ui->tabWidgetMain->setMinimumSize(ui->tabWidgetMain->sizeHint());
+    ui->treeWidgetRules->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ui->comboBoxRules->setCurrentIndex(0);
+    ui->tabWidgetMain->setCurrentIndex(0);
+
+    // 7-8.
+    connectMappers();
+    setLocale(QLocale(QLocale::system().language()));
+
+    // 9. Without a tray, minimising must always go to the task bar.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        trayIcon = createTrayIcon();
+    else
+        ConfigStore::instance()->set(MiscMinimizeToTrayIcon, false);
+
+    // 10-11. The logo sits at the toolbar's right end and must never be pushed out of it.
+    auto *stretch = new QWidget(ui->toolBar);
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui->toolBar->addWidget(stretch);
+    QPushButton *logoButton = createLogoButton();
+    ui->toolBar->addWidget(logoButton);
+    connect(logoButton, &QPushButton::clicked, clickedMapper, qOverload<>(&QSignalMapper::map));
+    clickedMapper->setMapping(logoButton, 6);
+    ui->toolBar->setMinimumWidth(
+        ui->toolBar->minimumSizeHint().width() + logoButton->minimumSizeHint().width() + 64);
+
+    // 12-14.
+    Desktop::clearTaskbarProgress(this);
+    ui->tableWidgetLog->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    timer = new QTimer(this);
+    timer->setInterval(250);
+    connect(timer, &QTimer::timeout, this, &MainWindow::onTimeout);
+    timer->start();
+}
+
+QPushButton *MainWindow::createLogoButton()
+{
+    auto *button = new QPushButton(ui->toolBar);
+    button->setObjectName(QStringLiteral("logoButton"));
+    button->setIcon(QIcon(QStringLiteral(":/img/logo.png")));
+    button->setIconSize(QSize(102, 30));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("border:0;background:0;"));
+    return button;
+}
+
+void MainWindow::connectMappers()
+{
+    makeMapper(this, &MainWindow::onClickedFileList,
+        { { ui->buttonFileListUp, 2 }, { ui->buttonFileListDown, 3 },
+            { ui->buttonFileListRemove, 4 } });
+    makeMapper(this, &MainWindow::onClickedRuleList,
+        { { ui->buttonRuleListUp, 6 }, { ui->buttonRuleListDown, 7 },
+            { ui->buttonRuleListRemove, 5 }, { ui->buttonRuleListClear, 8 } });
+    makeMapper(this, &MainWindow::onClickedVarious,
+        { { ui->actionExplorer, 1 }, { ui->checkBoxShowFullPath, 0 } });
+    clickedMapper = makeMapper(this, &MainWindow::onClicked,
+        { { ui->checkBoxDebug, 4 }, { ui->checkBoxSaveLog, 1 }, { ui->toolButtonOpenLogDir, 3 },
+            { ui->toolButtonClearLog, 0 }, { ui->actionLog, 2 }, { ui->actionGlobalSettings, 5 } });
+}
+
+void MainWindow::retranslateWindow()
+{
+    if (dockWidgetExplorer) {
+        dockWidgetExplorer->setWindowTitle(tr("File Explorer"));
+        ui->actionExplorer->setStatusTip(tr("File Explorer"));
+    }
+    retranslateRules();
+}
+
+void MainWindow::setUpdateUrl(const QString &url)
+{
+    updateServiceUrl = url;
+}
+
+void MainWindow::onClicked(int idx)
+{
+    switch (idx) {
+    case 0:
+        clearLogTable();
+        break;
+    case 1:
+        AppLog::instance()->setSaveToFile(ui->checkBoxSaveLog->isChecked());
+        break;
+    case 2:
+        toggleDock(ui->dockWidgetLog);
+        break;
+    case 3:
+        openLogDirectory();
+        break;
+    case 4:
+        ConfigStore::instance()->set(LogIncludeDebugInfo, ui->checkBoxDebug->isChecked());
+        break;
+    case 5:
+        openGlobalSettings();
+        break;
+    case 6:
+        openWebsite();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::onClickedVarious(int idx)
+{
+    if (idx == 0)
+        on_buttonPreview_clicked();
+    else if (idx == 1 && dockWidgetExplorer)
+        toggleDock(dockWidgetExplorer);
+}
+
+void MainWindow::toggleDock(QDockWidget *dock)
+{
+    // Relative to the window, so the toggle also works while the window hides in the tray.
+    if (dock->isVisibleTo(this))
+        dock->hide();
+    else
+        dock->show();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        if (ui->listWidgetFiles->hasFocus()) {
+            onClickedFileList(4);
+            event->accept();
+            return;
+        }
+        if (ui->treeWidgetRules->hasFocus()) {
+            onClickedRuleList(5);
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateWindow();
+        ui->retranslateUi(this);
+        event->accept();
+        return;
+    }
+    if (handleWindowStateChange(event))
+        return;
+    QMainWindow::changeEvent(event);
+}
