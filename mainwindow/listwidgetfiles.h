@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QListWidget>
 
 class QMimeData;
 
 // The file list: one row per file, the file's path under Qt::UserRole. Accepts drops that carry
 // URLs and hands them on through contentChanged; adds nothing itself.
+//
+// The list keeps an index of its stored paths, so that the duplicate test of acquisition costs
+// the same for the first and the hundred-thousandth file. The index follows every insertion,
+// removal, move and clearing of rows by itself; a row's path must be set before the row is
+// inserted. Rows are FileListItems, whose path changes reach the index too.
 class ListWidgetFiles final : public QListWidget
 {
     Q_OBJECT
@@ -13,6 +19,11 @@ class ListWidgetFiles final : public QListWidget
 
 public:
     explicit ListWidgetFiles(QWidget *parent = nullptr);
+    ~ListWidgetFiles() override;
+
+    // Exact, case-sensitive comparison with every row's stored path.
+    bool containsPath(const QString &path) const { return pathCounts.contains(path); }
+    QString storedPath(int row) const;
 
 Q_SIGNALS:
     // Emitted for every accepted drop; the data is valid only during delivery.
@@ -26,4 +37,15 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    friend class FileListItem;
+    void replaceStoredPath(const QString &previous, const QString &path);
+    void addPaths(int first, int last);
+    void removePaths(int first, int last);
+    void addPath(const QString &path);
+    void removePath(const QString &path);
+
+    // Stored path -> number of rows holding it (acquisition keeps that at one).
+    QHash<QString, int> pathCounts;
 };

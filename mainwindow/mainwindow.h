@@ -104,6 +104,7 @@ private:
     void showSupportNotice();
 
     // mainwindowfiles.cpp, mainwindowrename.cpp: add members here.
+    QString displayText(const QString &path, int row) const;
     QStringList fileFilterPatterns() const;
     void addFoundFiles(const QStringList &files, ProgressDialog &dialog);
     bool moveCurrentFile(int offset);

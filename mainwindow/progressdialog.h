@@ -17,9 +17,14 @@ class ProgressDialog final : public QDialog
 public:
     explicit ProgressDialog(QWidget *parent);
 
+    // true: the bar page, updated by setCurrent; false: the label page.
     void setBarMode(bool on);
+    // In bar mode the bar shows step * 100 / total percent (0 while total is not positive); it
+    // is touched only when that percentage changes, so calling this once per file stays cheap.
     void setCurrent(int step);
+    // Does not update the bar.
     void setTotal(int steps);
+    // The caller writes the label page's text.
     QLabel *textLabel() const { return label; }
 
 private:

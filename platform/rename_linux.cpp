@@ -59,10 +59,13 @@ bool isSameFile(const QByteArray &a, const QByteArray &b)
     struct stat first = {};
     struct stat second = {};
     return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-QByteArray fileNamePart(const QByteArray &path) { return path.mid(path.lastIndexOf('/') + 1); }
+QByteArray fileNamePart(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
 
 // On a file system that ignores case the new name of a case-only change finds the file itself.
 // Going through a fresh name in the same folder keeps every step free of replacing.
@@ -71,8 +74,7 @@ int moveThroughTemporary(const QByteArray &from, const QByteArray &to)
     const QByteArray folder = from.left(from.lastIndexOf('/') + 1);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QByteArray temporary = folder + ".parlevo-"
-                                     + QByteArray::number(QRandomGenerator::global()->generate(), 16)
-                                     + ".tmp";
+            + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
         if (moveNoReplace(from, temporary) != 0) {
             if (errno == EEXIST)
                 continue;

@@ -7,7 +7,10 @@
 
 namespace {
 
-std::wstring nativePath(const QString &path) { return QDir::toNativeSeparators(path).toStdWString(); }
+std::wstring nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
 
 } // namespace
 

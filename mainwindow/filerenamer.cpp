@@ -1,0 +1,108 @@
+#include "mainwindow/filerenamer.h"
+
+#include "platform/platform.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool isWindowsDeviceName(const QString &name)
+{
+    // The device names are reserved with any extension: "nul.txt" opens the device too.
+    const QString stem = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QStringList devices = { QStringLiteral("CON"), QStringLiteral("PRN"),
+        QStringLiteral("AUX"), QStringLiteral("NUL") };
+    if (devices.contains(stem))
+        return true;
+    return stem.size() == 4
+        && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
+        && stem.at(3) >= QLatin1Char('1') && stem.at(3) <= QLatin1Char('9');
+}
+
+bool isWindowsPlainName(const QString &name)
+{
+    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
+    for (const QChar c : name) {
+        if (c.unicode() < 32 || forbidden.contains(c))
+            return false;
+    }
+    // Windows drops trailing dots and blanks silently, which would give the file another name.
+    const QChar last = name.back();
+    if (last == QLatin1Char('.') || last == QLatin1Char(' '))
+        return false;
+    return !isWindowsDeviceName(name);
+}
+
+} // namespace
+
+FileRenamer::PathParts FileRenamer::splitPath(const QString &path)
+{
+#ifndef Q_OS_WIN
+    // Most stored paths are absolute and clean already; QFileInfo would only copy them around.
+    if (path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("//"))
+        && !path.contains(QLatin1String("/."))) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        return { slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1) };
+    }
+#endif
+    const QFileInfo info(path);
+    return { info.absolutePath(), info.fileName() };
+}
+
+QString FileRenamer::joinPath(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+bool FileRenamer::isPlainName(const QString &name, NameRules rules)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return false;
+    return rules == NameRules::Posix || isWindowsPlainName(name);
+}
+
+int FileRenamer::encodedLength(const QString &name, NameRules rules)
+{
+    if (rules == NameRules::Windows)
+        return int(name.size());
+    return int(QFile::encodeName(name).size());
+}
+
+FileRenamer::Result FileRenamer::rename(
+    const QString &folder, const QString &oldName, const QString &newName, QString *errorText)
+{
+    if (newName == oldName)
+        return Result::Unchanged;
+    // An empty or dotted old name would make the folder itself the file to rename.
+    if (!isPlainName(oldName)) {
+        if (errorText)
+            *errorText = QStringLiteral("the stored path does not name a file");
+        return Result::Failed;
+    }
+    if (!isPlainName(newName)) {
+        if (errorText)
+            *errorText = QStringLiteral("the new name is not a plain file name");
+        return Result::Failed;
+    }
+    if (encodedLength(newName) > maxNameLength(folder)) {
+        if (errorText)
+            *errorText = QStringLiteral("the new name is too long for the file system");
+        return Result::Failed;
+    }
+    if (!Platform::renameNoReplace(joinPath(folder, oldName), joinPath(folder, newName), errorText))
+        return Result::Failed;
+    return Result::Renamed;
+}
+
+int FileRenamer::maxNameLength(const QString &folder)
+{
+    auto it = maxLengthByFolder.constFind(folder);
+    if (it == maxLengthByFolder.constEnd())
+        it = maxLengthByFolder.insert(folder, Platform::maxFileNameLength(folder));
+    return it.value();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// Renames one file at a time inside its own folder, for the rename run. A rename never replaces
+// or copies anything: when a file of the new name exists, the rename fails. A new name that is
+// not one plain file name of the folder (empty, "." or "..", holding a separator, longer than the
+// file system allows) never reaches the file system and fails as well.
+class FileRenamer
+{
+public:
+    enum class Result {
+        Renamed, // the file now has the new name
+        Unchanged, // the new name equals the old one; nothing was done
+        Failed // the file keeps its old name; errorText tells why
+    };
+
+    // The rules a file name must follow: those of the host, or those of another system (tests).
+    enum class NameRules { Posix, Windows };
+#ifdef Q_OS_WIN
+    static constexpr NameRules hostRules = NameRules::Windows;
+#else
+    static constexpr NameRules hostRules = NameRules::Posix;
+#endif
+
+    // A stored path split as QFileInfo splits it: the absolute, cleaned folder (ending in "/"
+    // only for a root) and the last component.
+    struct PathParts
+    {
+        QString folder;
+        QString name;
+    };
+    static PathParts splitPath(const QString &path);
+    // folder + "/" + name, without doubling the "/" of a root folder.
+    static QString joinPath(const QString &folder, const QString &name);
+
+    // True when the name can stand as one entry of a folder.
+    static bool isPlainName(const QString &name, NameRules rules = hostRules);
+    // The length the file system's limit applies to: bytes of the local 8-bit encoding on POSIX
+    // systems, UTF-16 code units on Windows.
+    static int encodedLength(const QString &name, NameRules rules = hostRules);
+
+    // Renames folder/oldName to folder/newName. A change of letter case alone is a real rename,
+    // also where the file system ignores case.
+    Result rename(const QString &folder, const QString &oldName, const QString &newName,
+        QString *errorText = nullptr);
+
+private:
+    int maxNameLength(const QString &folder);
+
+    // The limit is asked once per folder of a run.
+    QHash<QString, int> maxLengthByFolder;
+};

@@ -1,0 +1,628 @@
+#include "app/applog.h"
+#include "config/configkey.h"
+#include "config/configstore.h"
+#include "mainwindow/filerenamer.h"
+#include "mainwindow/listwidgetfiles.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/progressdialog.h"
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Every file below the folder (hidden ones too), by path relative to it, with its content.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    const QDir base(folder);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            tree.insert(base.relativeFilePath(path), file.readAll());
+    }
+    return tree;
+}
+
+QStringList sortedValues(const QMap<QString, QByteArray> &tree)
+{
+    QStringList values;
+    for (const QByteArray &value : tree)
+        values.append(QString::fromUtf8(value));
+    values.sort();
+    return values;
+}
+
+// The message part of the log lines queued since the last call.
+QStringList takeLogMessages()
+{
+    QStringList messages;
+    for (const QString &line : AppLog::instance()->pendingLines())
+        messages.append(line.section(u'|', 1));
+    AppLog::instance()->clearPending();
+    return messages;
+}
+
+// Answers the modal dialogs of a run: cancels the progress dialog at the first chance when
+// asked to, and closes the report box, keeping what it showed.
+class ModalAnswerer final : public QObject
+{
+public:
+    explicit ModalAnswerer(bool cancelProgress)
+        : cancel(cancelProgress)
+    {
+        connect(&timer, &QTimer::timeout, this, &ModalAnswerer::answer);
+        timer.start(0);
+    }
+
+    bool sawProgress = false;
+    bool sawReport = false;
+    QString reportTitle;
+    QString reportText;
+    QMessageBox::Icon reportIcon = QMessageBox::NoIcon;
+    QString reportStyleSheet;
+    QString closeText;
+    QSize closeIconSize;
+    bool closeHasIcon = false;
+
+private:
+    void answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *progress = qobject_cast<ProgressDialog *>(modal)) {
+            sawProgress = true;
+            if (cancel) {
+                cancel = false;
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            sawReport = true;
+            reportTitle = box->windowTitle();
+            reportText = box->text();
+            reportIcon = box->icon();
+            reportStyleSheet = box->styleSheet();
+            const QList<QAbstractButton *> buttons = box->buttons();
+            if (buttons.size() == 1) {
+                closeText = buttons.first()->text();
+                closeIconSize = buttons.first()->iconSize();
+                closeHasIcon = !buttons.first()->icon().isNull();
+            }
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
+        }
+    }
+
+    QTimer timer;
+    bool cancel = false;
+};
+
+class RenamingTranslator final : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QDialog") == 0 && qstrcmp(sourceText, "Cancel") == 0)
+            return u"Abbrechen"_s;
+        return QString();
+    }
+};
+
+} // namespace
+
+class TestRenameRun final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void splitPathAgreesWithFileInfo_data();
+    void splitPathAgreesWithFileInfo();
+    void plainNames_data();
+    void plainNames();
+    void renamerNeverReplaces_data();
+    void renamerNeverReplaces();
+    void nameLengthCountsEncodedBytes();
+
+    void progressDialogBar_data();
+    void progressDialogBar();
+    void progressDialogLooksAndCancels();
+
+    void emptyListDoesNothing();
+    void successfulRunUpdatesRowsAndReports();
+    void runCountsFailures_data();
+    void runCountsFailures();
+    void cancelStopsAfterTheNextFile();
+
+private:
+    ListWidgetFiles *list() const;
+    void addReplaceRule(const QString &search, const QString &replacement, bool regExp);
+    void addFiles(const QString &folder, const QStringList &names);
+    void runAndAnswer(ModalAnswerer &answerer);
+
+    QTemporaryDir dataDir;
+    std::unique_ptr<QTemporaryDir> files;
+    MainWindow *window = nullptr;
+};
+
+void TestRenameRun::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dataDir.isValid());
+    QVERIFY(QDir::setCurrent(dataDir.path()));
+    ConfigStore::instance()->set(VersionCheckAuto, false);
+}
+
+void TestRenameRun::init()
+{
+    files = std::make_unique<QTemporaryDir>();
+    QVERIFY(files->isValid());
+    window = new MainWindow;
+    window->setupWindow();
+    // The window's tick would hand the queued log lines to its dock before the test reads them.
+    for (QTimer *tick : window->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        tick->stop();
+    AppLog::instance()->clearPending();
+}
+
+void TestRenameRun::cleanup()
+{
+    delete window;
+    window = nullptr;
+    files.reset();
+}
+
+ListWidgetFiles *TestRenameRun::list() const
+{
+    return window->findChild<ListWidgetFiles *>(u"listWidgetFiles"_s);
+}
+
+// Through the real editor page: its widgets sit at fixed places of the page's grid.
+void TestRenameRun::addReplaceRule(const QString &search, const QString &replacement, bool regExp)
+{
+    auto *chooser = window->findChild<QComboBox *>(u"comboBoxRules"_s);
+    chooser->setCurrentIndex(chooser->findText(u"Replace"_s));
+    auto *pages = window->findChild<QStackedWidget *>(u"stackedWidgetRules"_s);
+    auto *grid = qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
+    QVERIFY(grid);
+    auto *searchEdit = qobject_cast<QLineEdit *>(grid->itemAtPosition(0, 1)->widget());
+    auto *replaceEdit = qobject_cast<QLineEdit *>(grid->itemAtPosition(1, 1)->widget());
+    auto *regExpButton = qobject_cast<QToolButton *>(grid->itemAtPosition(0, 2)->widget());
+    QVERIFY(searchEdit && replaceEdit && regExpButton);
+    searchEdit->setText(search);
+    replaceEdit->setText(replacement);
+    if (regExpButton->isChecked() != regExp)
+        QTest::mouseClick(regExpButton, Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton *>(u"buttonAddRule"_s), Qt::LeftButton);
+}
+
+// Each file holds its own name, so a file that moved can still be told apart.
+void TestRenameRun::addFiles(const QString &folder, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = folder + u'/' + name;
+        writeFile(path, name.toUtf8());
+        window->acquireFiles(path);
+    }
+}
+
+void TestRenameRun::runAndAnswer(ModalAnswerer &answerer)
+{
+    QTest::mouseClick(window->findChild<QPushButton *>(u"buttonRename"_s), Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(answerer.sawReport);
+}
+
+void TestRenameRun::splitPathAgreesWithFileInfo_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << u"/home/user/IMG_001.JPG"_s;
+    QTest::newRow("root") << u"/a.txt"_s;
+    QTest::newRow("trailing separator") << u"/home/user/"_s;
+    QTest::newRow("double separator") << u"/home//user/a.txt"_s;
+    QTest::newRow("dot folder") << u"/home/./user/a.txt"_s;
+    QTest::newRow("parent folder") << u"/home/other/../user/a.txt"_s;
+    QTest::newRow("hidden folder") << u"/home/.cache/a.txt"_s;
+    QTest::newRow("relative") << u"user/a.txt"_s;
+    QTest::newRow("bare name") << u"a.txt"_s;
+    QTest::newRow("empty") << QString();
+}
+
+void TestRenameRun::splitPathAgreesWithFileInfo()
+{
+    QFETCH(QString, path);
+    const FileRenamer::PathParts parts = FileRenamer::splitPath(path);
+    const QFileInfo info(path);
+    QCOMPARE(parts.folder, info.absolutePath());
+    QCOMPARE(parts.name, info.fileName());
+}
+
+void TestRenameRun::plainNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("posix");
+    QTest::addColumn<bool>("windows");
+
+    QTest::newRow("ordinary") << u"IMG_0001.jpg"_s << true << true;
+    QTest::newRow("three dots") << u"..."_s << true << false;
+    QTest::newRow("empty") << QString() << false << false;
+    QTest::newRow("dot") << u"."_s << false << false;
+    QTest::newRow("dot dot") << u".."_s << false << false;
+    QTest::newRow("climbs out") << u"../x.txt"_s << false << false;
+    QTest::newRow("subfolder") << u"a/b"_s << false << false;
+    QTest::newRow("nul character") << u"a"_s + QChar(0) + u"b"_s << false << false;
+    QTest::newRow("backslash") << u"a\\b"_s << true << false;
+    QTest::newRow("colon") << u"a:b"_s << true << false;
+    QTest::newRow("question mark") << u"a?.txt"_s << true << false;
+    QTest::newRow("control character") << u"a\tb"_s << true << false;
+    QTest::newRow("trailing dot") << u"name."_s << true << false;
+    QTest::newRow("trailing blank") << u"name "_s << true << false;
+    QTest::newRow("device name") << u"nul.txt"_s << true << false;
+    QTest::newRow("numbered device") << u"COM3"_s << true << false;
+    QTest::newRow("device-like word") << u"console.txt"_s << true << true;
+}
+
+void TestRenameRun::plainNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, posix);
+    QFETCH(bool, windows);
+    QCOMPARE(FileRenamer::isPlainName(name, FileRenamer::NameRules::Posix), posix);
+    QCOMPARE(FileRenamer::isPlainName(name, FileRenamer::NameRules::Windows), windows);
+}
+
+void TestRenameRun::renamerNeverReplaces_data()
+{
+    QTest::addColumn<QStringList>("before"); // files of the folder
+    QTest::addColumn<QStringList>("links"); // "link=target": hard links
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("after");
+
+    const int renamed = int(FileRenamer::Result::Renamed);
+    const int unchanged = int(FileRenamer::Result::Unchanged);
+    const int failed = int(FileRenamer::Result::Failed);
+    QTest::newRow("rename") << QStringList{ u"a.txt"_s } << QStringList() << u"a.txt"_s
+                            << u"b.txt"_s << renamed << QStringList{ u"b.txt"_s };
+    QTest::newRow("letter case only") << QStringList{ u"a.txt"_s } << QStringList() << u"a.txt"_s
+                                      << u"A.TXT"_s << renamed << QStringList{ u"A.TXT"_s };
+    QTest::newRow("same name") << QStringList{ u"a.txt"_s } << QStringList() << u"a.txt"_s
+                               << u"a.txt"_s << unchanged << QStringList{ u"a.txt"_s };
+    QTest::newRow("target exists")
+        << QStringList{ u"a.txt"_s, u"b.txt"_s } << QStringList() << u"a.txt"_s << u"b.txt"_s
+        << failed << QStringList{ u"a.txt"_s, u"b.txt"_s };
+    // Two names of one file: the detour for case-insensitive file systems must not merge them.
+    QTest::newRow("other case is a hard link")
+        << QStringList{ u"a.txt"_s } << QStringList{ u"A.txt=a.txt"_s } << u"a.txt"_s << u"A.txt"_s
+        << failed << QStringList{ u"A.txt"_s, u"a.txt"_s };
+    QTest::newRow("into a subfolder")
+        << QStringList{ u"a.txt"_s, u"sub/keep"_s } << QStringList() << u"a.txt"_s << u"sub/a.txt"_s
+        << failed << QStringList{ u"a.txt"_s, u"sub/keep"_s };
+    QTest::newRow("out of the folder") << QStringList{ u"a.txt"_s } << QStringList() << u"a.txt"_s
+                                       << u"../a.txt"_s << failed << QStringList{ u"a.txt"_s };
+    QTest::newRow("empty name") << QStringList{ u"a.txt"_s } << QStringList() << u"a.txt"_s
+                                << QString() << failed << QStringList{ u"a.txt"_s };
+    QTest::newRow("dot dot") << QStringList{ u"a.txt"_s } << QStringList() << u"a.txt"_s << u".."_s
+                             << failed << QStringList{ u"a.txt"_s };
+    QTest::newRow("source missing") << QStringList{ u"a.txt"_s } << QStringList() << u"gone.txt"_s
+                                    << u"b.txt"_s << failed << QStringList{ u"a.txt"_s };
+    // A row whose path names a folder must not move the folder.
+    QTest::newRow("no file name") << QStringList{ u"a.txt"_s } << QStringList() << QString()
+                                  << u"b"_s << failed << QStringList{ u"a.txt"_s };
+}
+
+void TestRenameRun::renamerNeverReplaces()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, links);
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(int, result);
+    QFETCH(QStringList, after);
+
+    const QString folder = files->filePath(u"in"_s);
+    for (const QString &name : before)
+        writeFile(folder + u'/' + name, name.toUtf8());
+    for (const QString &link : links) {
+        const QString target = folder + u'/' + link.section(u'=', 1);
+        QCOMPARE(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(folder + u'/' + link.section(u'=', 0, 0)).constData()),
+            0);
+    }
+    const QStringList contents = sortedValues(snapshot(files->path()));
+
+    FileRenamer renamer;
+    QString reason;
+    QCOMPARE(int(renamer.rename(folder, oldName, newName, &reason)), result);
+    QCOMPARE(reason.isEmpty(), result != int(FileRenamer::Result::Failed));
+
+    const QMap<QString, QByteArray> tree = snapshot(files->path());
+    QStringList names;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it)
+        names.append(it.key().mid(3)); // below "in/"
+    after.sort();
+    QCOMPARE(names, after);
+    QCOMPARE(sortedValues(tree), contents);
+}
+
+void TestRenameRun::nameLengthCountsEncodedBytes()
+{
+    const QString folder = files->path();
+    writeFile(folder + u"/a.txt"_s, "a");
+    const int limit = Platform::maxFileNameLength(folder);
+    QVERIFY(limit > 2);
+
+    // Fewer characters than the limit, but two bytes each: too long, even for root.
+    FileRenamer renamer;
+    const QString wide(limit / 2 + 1, QChar(0xe9));
+    QCOMPARE(FileRenamer::encodedLength(wide), 2 * (limit / 2 + 1));
+    QCOMPARE(renamer.rename(folder, u"a.txt"_s, wide), FileRenamer::Result::Failed);
+    QCOMPARE(
+        renamer.rename(folder, u"a.txt"_s, QString(limit + 1, u'x')), FileRenamer::Result::Failed);
+    QVERIFY(QFile::exists(folder + u"/a.txt"_s));
+    const QString longest(limit, u'x');
+    QCOMPARE(renamer.rename(folder, u"a.txt"_s, longest), FileRenamer::Result::Renamed);
+    QVERIFY(QFile::exists(folder + u'/' + longest));
+}
+
+void TestRenameRun::progressDialogBar_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("no total") << 0 << 5 << 0;
+    QTest::newRow("negative total") << -3 << 1 << 0;
+    QTest::newRow("rounds down") << 3 << 1 << 33;
+    QTest::newRow("last step") << 3 << 3 << 100;
+    QTest::newRow("past the end") << 3 << 7 << 100;
+    QTest::newRow("large counts") << 100000000 << 99999999 << 99;
+}
+
+void TestRenameRun::progressDialogBar()
+{
+    QFETCH(int, total);
+    QFETCH(int, step);
+    QFETCH(int, percent);
+
+    ProgressDialog dialog(window);
+    auto *bar = dialog.findChild<QProgressBar *>();
+    QVERIFY(bar);
+    dialog.setTotal(total);
+    dialog.setCurrent(step);
+    QCOMPARE(bar->value(), percent);
+
+    // On the label page the bar stays as it was.
+    dialog.setBarMode(false);
+    QCOMPARE(dialog.findChild<QStackedWidget *>()->currentIndex(), 1);
+    dialog.setTotal(1);
+    dialog.setCurrent(1);
+    QCOMPARE(bar->value(), percent);
+    dialog.setBarMode(true);
+    QCOMPARE(dialog.findChild<QStackedWidget *>()->currentIndex(), 0);
+}
+
+void TestRenameRun::progressDialogLooksAndCancels()
+{
+    RenamingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    ProgressDialog dialog(window);
+    QCoreApplication::removeTranslator(&translator);
+
+    QVERIFY(dialog.isModal());
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+    QCOMPARE(dialog.styleSheet(), u"QLabel,QProgressBar{font:bold 11pt;color:#444}"_s);
+    QCOMPARE(dialog.size(), QSize(320, 110));
+    QCOMPARE(dialog.findChild<QStackedWidget *>()->currentIndex(), 0);
+    auto *cancel = dialog.findChild<QPushButton *>();
+    QCOMPARE(cancel->text(), u"Abbrechen"_s);
+    QCOMPARE(cancel->iconSize(), QSize(24, 24));
+    QVERIFY(!cancel->icon().isNull());
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(dialog.isHidden());
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isHidden());
+}
+
+void TestRenameRun::emptyListDoesNothing()
+{
+    ModalAnswerer answerer(false);
+    QTest::mouseClick(window->findChild<QPushButton *>(u"buttonRename"_s), Qt::LeftButton);
+    QTest::qWait(0);
+    QVERIFY(!answerer.sawProgress);
+    QVERIFY(!answerer.sawReport);
+    QCOMPARE(takeLogMessages(), QStringList());
+}
+
+void TestRenameRun::successfulRunUpdatesRowsAndReports()
+{
+    const QString folder = files->path();
+    addFiles(folder, { u"IMG_1.jpg"_s, u"IMG_2.jpg"_s, u"IMG_3.jpg"_s });
+    addReplaceRule(u"IMG_"_s, u"Photo_"_s, false);
+    auto *preview = window->findChild<QPushButton *>(u"buttonPreview"_s);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    QVERIFY(preview->isChecked());
+
+    ModalAnswerer answerer(false);
+    runAndAnswer(answerer);
+
+    QVERIFY(answerer.sawProgress);
+    QCOMPARE(answerer.reportTitle, u"Report"_s);
+    QCOMPARE(answerer.reportText, u"Total 3\nProcessed 3\nFailed 0"_s);
+    QCOMPARE(answerer.reportIcon, QMessageBox::Information);
+    QCOMPARE(answerer.reportStyleSheet, u"QLabel{color:#444;font: bold 10pt}"_s);
+    QCOMPARE(answerer.closeText, u"Close"_s);
+    QCOMPARE(answerer.closeIconSize, QSize(24, 24));
+    QVERIFY(answerer.closeHasIcon);
+    QCOMPARE(takeLogMessages(),
+        (QStringList{ u"File renaming started"_s, u"Total 3 Processed 3 Failed 0"_s }));
+
+    const QStringList renamed = { u"Photo_1.jpg"_s, u"Photo_2.jpg"_s, u"Photo_3.jpg"_s };
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), renamed);
+    QVERIFY(!preview->isChecked());
+    QStringList texts;
+    QStringList paths;
+    for (int row = 0; row < list()->count(); ++row) {
+        texts.append(list()->item(row)->text());
+        paths.append(list()->item(row)->data(Qt::UserRole).toString());
+    }
+    QCOMPARE(texts, renamed);
+    QCOMPARE(paths,
+        (QStringList{
+            folder + u"/Photo_1.jpg"_s, folder + u"/Photo_2.jpg"_s, folder + u"/Photo_3.jpg"_s }));
+
+    // The duplicate test knows the new paths, and only those.
+    window->acquireFiles(folder + u"/Photo_2.jpg"_s);
+    QCOMPARE(list()->count(), 3);
+    window->acquireFiles(folder + u"/IMG_2.jpg"_s);
+    QCOMPARE(list()->count(), 4);
+}
+
+void TestRenameRun::runCountsFailures_data()
+{
+    QTest::addColumn<QStringList>("listed"); // in list order
+    QTest::addColumn<QStringList>("unlisted"); // other files of the folder
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<QStringList>("after"); // every file below the temporary folder
+    QTest::addColumn<QStringList>("failures");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("two files to one name")
+        << QStringList{ u"a1.txt"_s, u"a2.txt"_s, u"b.txt"_s } << QStringList() << u"\\d"_s
+        << QString() << true << QStringList{ u"in/a.txt"_s, u"in/a2.txt"_s, u"in/b.txt"_s }
+        << QStringList{ u"a2.txt"_s } << u"Total 3\nProcessed 2\nFailed 1"_s;
+    QTest::newRow("names taken by other files")
+        << QStringList{ u"k0.txt"_s, u"k1.txt"_s, u"k2.txt"_s, u"k3.txt"_s, u"k4.txt"_s,
+               u"k5.txt"_s, u"k6.txt"_s, u"k7.txt"_s, u"k8.txt"_s, u"k9.txt"_s }
+        << QStringList{ u"m3.txt"_s, u"m5.txt"_s } << u"k"_s << u"m"_s << false
+        << QStringList{ u"in/k3.txt"_s, u"in/k5.txt"_s, u"in/m0.txt"_s, u"in/m1.txt"_s,
+               u"in/m2.txt"_s, u"in/m3.txt"_s, u"in/m4.txt"_s, u"in/m5.txt"_s, u"in/m6.txt"_s,
+               u"in/m7.txt"_s, u"in/m8.txt"_s, u"in/m9.txt"_s }
+        << QStringList{ u"k3.txt"_s, u"k5.txt"_s } << u"Total 10\nProcessed 8\nFailed 2"_s;
+    QTest::newRow("name climbs out of the folder")
+        << QStringList{ u"x.txt"_s } << QStringList() << u"x.txt"_s << u"../x.txt"_s << false
+        << QStringList{ u"in/x.txt"_s } << QStringList{ u"x.txt"_s }
+        << u"Total 1\nProcessed 0\nFailed 1"_s;
+    QTest::newRow("name reaches into a subfolder")
+        << QStringList{ u"subx.txt"_s } << QStringList{ u"sub/keep.txt"_s } << u"subx"_s
+        << u"sub/x"_s << false << QStringList{ u"in/sub/keep.txt"_s, u"in/subx.txt"_s }
+        << QStringList{ u"subx.txt"_s } << u"Total 1\nProcessed 0\nFailed 1"_s;
+    QTest::newRow("empty name") << QStringList{ u"e.txt"_s } << QStringList() << u"e.txt"_s
+                                << QString() << false << QStringList{ u"in/e.txt"_s }
+                                << QStringList{ u"e.txt"_s } << u"Total 1\nProcessed 0\nFailed 1"_s;
+    QTest::newRow("name of the parent")
+        << QStringList{ u"d.txt"_s } << QStringList() << u"d.txt"_s << u".."_s << false
+        << QStringList{ u"in/d.txt"_s } << QStringList{ u"d.txt"_s }
+        << u"Total 1\nProcessed 0\nFailed 1"_s;
+    QTest::newRow("name too long")
+        << QStringList{ u"t.doc"_s, u"u.doc"_s } << QStringList() << u"t"_s
+        << QString(150, QChar(0xe9)) << false << QStringList{ u"in/t.doc"_s, u"in/u.doc"_s }
+        << QStringList{ u"t.doc"_s } << u"Total 2\nProcessed 1\nFailed 1"_s;
+    QTest::newRow("letter case only")
+        << QStringList{ u"a.txt"_s, u"b.txt"_s } << QStringList() << u"a"_s << u"A"_s << false
+        << QStringList{ u"in/A.txt"_s, u"in/b.txt"_s } << QStringList()
+        << u"Total 2\nProcessed 2\nFailed 0"_s;
+    QTest::newRow("no rules") << QStringList{ u"a.txt"_s, u"b.txt"_s } << QStringList() << QString()
+                              << QString() << false << QStringList{ u"in/a.txt"_s, u"in/b.txt"_s }
+                              << QStringList() << u"Total 2\nProcessed 2\nFailed 0"_s;
+}
+
+void TestRenameRun::runCountsFailures()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, unlisted);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(bool, regExp);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, failures);
+    QFETCH(QString, report);
+
+    const QString folder = files->filePath(u"in"_s);
+    for (const QString &name : unlisted)
+        writeFile(folder + u'/' + name, name.toUtf8());
+    addFiles(folder, listed);
+    if (!search.isEmpty())
+        addReplaceRule(search, replacement, regExp);
+    const QStringList contents = sortedValues(snapshot(files->path()));
+    AppLog::instance()->clearPending();
+
+    ModalAnswerer answerer(false);
+    runAndAnswer(answerer);
+
+    QCOMPARE(answerer.reportText, report);
+    QStringList expectedLog = { u"File renaming started"_s };
+    for (const QString &name : failures)
+        expectedLog.append(u"Could not rename file '%1'"_s.arg(name));
+    expectedLog.append(QString(report).replace(u'\n', u' '));
+    QCOMPARE(takeLogMessages(), expectedLog);
+
+    // Nothing lost: every file is still there, under its old or its new name.
+    const QMap<QString, QByteArray> tree = snapshot(files->path());
+    QCOMPARE(QStringList(tree.keys()), after);
+    QCOMPARE(sortedValues(tree), contents);
+    for (int row = 0; row < list()->count(); ++row)
+        QVERIFY(QFile::exists(list()->item(row)->data(Qt::UserRole).toString()));
+}
+
+void TestRenameRun::cancelStopsAfterTheNextFile()
+{
+    const QString folder = files->path();
+    addFiles(folder, { u"f0.txt"_s, u"f1.txt"_s, u"f2.txt"_s, u"f3.txt"_s });
+    addReplaceRule(u"f"_s, u"g"_s, false);
+
+    ModalAnswerer answerer(true);
+    runAndAnswer(answerer);
+
+    // The click arrives while events are processed after the first file; the loop sees the
+    // hidden dialog only after renaming the second.
+    QCOMPARE(answerer.reportText, u"Total 4\nProcessed 2\nFailed 0"_s);
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+        (QStringList{ u"f2.txt"_s, u"f3.txt"_s, u"g0.txt"_s, u"g1.txt"_s }));
+    QCOMPARE(takeLogMessages(),
+        (QStringList{ u"File renaming started"_s, u"Total 4 Processed 2 Failed 0"_s }));
+}
+
+QTEST_MAIN(TestRenameRun)
+#include "tst_renamerun.moc"

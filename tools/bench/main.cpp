@@ -1,0 +1,313 @@
+// parlevo-bench: how fast the real main window acquires, previews and renames many files.
+//
+//   parlevo-bench [--files N] [--dir FOLDER]
+//
+// Without --files it measures 10,000 and then 100,000 files. For each count it creates the files
+// in a temporary folder (below FOLDER, the system's temporary folder by default) and measures, on
+// the offscreen platform:
+//   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included
+//   preview   the preview of every row with a chain of Replace, Insert Text and Enumerate
+//   rename    the whole rename run, until its report box opens
+//   baseline  the same renames as a bare renameat2 loop over a fresh copy of the folder
+// Each phase prints the files it handled per second; the last line compares rename with baseline.
+
+#include "config/configkey.h"
+#include "config/configstore.h"
+#include "mainwindow/filerenamer.h"
+#include "mainwindow/listwidgetfiles.h"
+#include "mainwindow/mainwindow.h"
+#include "rules/ruleentry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace {
+
+struct Figures
+{
+    int folderFiles = 0;
+    int rows = 0;
+    double scanSeconds = 0;
+    double previewSeconds = 0;
+    double renameSeconds = 0;
+    double baselineSeconds = 0;
+    QString report;
+    int baselineFailures = 0;
+};
+
+// IMG_000123.JPG and the like, 100 files per folder two levels down; one in ten has an
+// extension that the filter "*.jpg;*.png" does not take.
+void createFiles(const QString &root, int count)
+{
+    static const char *const extensions[]
+        = { ".JPG", ".jpg", ".png", ".PNG", ".Jpg", ".jpg", ".JPG", ".png", ".jpg", ".txt" };
+    QString folder;
+    for (int i = 0; i < count; ++i) {
+        if (i % 100 == 0) {
+            folder = root
+                + QStringLiteral("/set%1/part%2")
+                      .arg(i / 1000, 3, 10, QLatin1Char('0'))
+                      .arg(i / 100 % 10);
+            QDir().mkpath(folder);
+        }
+        const QString name = QStringLiteral("IMG_%1").arg(i, 6, 10, QLatin1Char('0'))
+            + QLatin1String(extensions[i % 10]);
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (fd >= 0) {
+            const QByteArray content = name.toUtf8();
+            if (::write(fd, content.constData(), size_t(content.size())) < 0)
+                std::perror("write");
+            ::close(fd);
+        }
+    }
+}
+
+QWidget *pageCell(MainWindow &window, const QString &kind, int row, int column)
+{
+    auto *chooser = window.findChild<QComboBox *>(QStringLiteral("comboBoxRules"));
+    chooser->setCurrentIndex(chooser->findText(kind));
+    auto *pages = window.findChild<QStackedWidget *>(QStringLiteral("stackedWidgetRules"));
+    auto *grid = qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
+    QLayoutItem *cell = grid ? grid->itemAtPosition(row, column) : nullptr;
+    return cell ? cell->widget() : nullptr;
+}
+
+// Replace (regular expression), Insert Text and Enumerate, through their real pages.
+bool addRules(MainWindow &window)
+{
+    auto *add = window.findChild<QPushButton *>(QStringLiteral("buttonAddRule"));
+    auto *search = qobject_cast<QLineEdit *>(pageCell(window, QStringLiteral("Replace"), 0, 1));
+    auto *replacement
+        = qobject_cast<QLineEdit *>(pageCell(window, QStringLiteral("Replace"), 1, 1));
+    auto *regExp = qobject_cast<QToolButton *>(pageCell(window, QStringLiteral("Replace"), 0, 2));
+    if (!search || !replacement || !regExp)
+        return false;
+    search->setText(QStringLiteral("IMG_(\\d+)"));
+    replacement->setText(QStringLiteral("Photo_\\1"));
+    regExp->setChecked(true);
+    add->click();
+
+    auto *text = qobject_cast<QLineEdit *>(pageCell(window, QStringLiteral("Insert Text"), 0, 1));
+    auto *position
+        = qobject_cast<QSpinBox *>(pageCell(window, QStringLiteral("Insert Text"), 2, 1));
+    if (!text || !position)
+        return false;
+    text->setText(QStringLiteral("_x"));
+    position->setValue(4); // before the extension
+    const QList<QRadioButton *> directions
+        = window.findChild<QStackedWidget *>(QStringLiteral("stackedWidgetRules"))
+              ->currentWidget()
+              ->findChildren<QRadioButton *>();
+    if (directions.size() != 2)
+        return false;
+    directions.at(1)->setChecked(true);
+    add->click();
+
+    auto *start = qobject_cast<QSpinBox *>(pageCell(window, QStringLiteral("Enumerate"), 0, 1));
+    auto *zeros = qobject_cast<QSpinBox *>(pageCell(window, QStringLiteral("Enumerate"), 1, 1));
+    if (!start || !zeros)
+        return false;
+    start->setValue(1);
+    zeros->setValue(5);
+    add->click();
+    return window.ruleChain().size() == 3;
+}
+
+// Stops the clock when the report box opens, keeps its text and closes it.
+class ReportCloser final : public QObject
+{
+public:
+    explicit ReportCloser(const QElapsedTimer &clock)
+        : clock(clock)
+    { }
+
+    double seconds = 0;
+    QString text;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                seconds = double(clock.nsecsElapsed()) / 1e9;
+                text = box->text();
+                QTimer::singleShot(0, box, [box] { box->buttons().first()->click(); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer &clock;
+};
+
+using RenamePairs = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// The renames the run will make, moved to the copy of the folder.
+RenamePairs baselinePairs(const MainWindow &window, const ListWidgetFiles *list,
+    const QString &original, const QString &copy)
+{
+    RenamePairs pairs;
+    pairs.reserve(size_t(list->count()));
+    for (int row = 0; row < list->count(); ++row) {
+        const QString from = copy + list->storedPath(row).mid(original.size());
+        const FileRenamer::PathParts parts = FileRenamer::splitPath(from);
+        const QString to = FileRenamer::joinPath(
+            parts.folder, Rules::applyChain(window.ruleChain(), parts.name, row));
+        pairs.emplace_back(QFile::encodeName(from), QFile::encodeName(to));
+    }
+    return pairs;
+}
+
+int renameLoop(const RenamePairs &pairs)
+{
+    int failures = 0;
+    for (const auto &[from, to] : pairs) {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE)
+            != 0)
+            ++failures;
+    }
+    return failures;
+}
+
+double secondsOf(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+bool measure(int count, const QString &base, Figures &figures)
+{
+    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    if (!work.isValid())
+        return false;
+    const QString original = work.filePath(QStringLiteral("files"));
+    const QString copy = work.filePath(QStringLiteral("copy"));
+    createFiles(original, count);
+    createFiles(copy, count);
+    figures.folderFiles = count;
+
+    MainWindow window;
+    window.setupWindow();
+    window.show();
+    QCoreApplication::processEvents();
+    auto *list = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"));
+    window.findChild<QLineEdit *>(QStringLiteral("lineEditFileFilter"))
+        ->setText(QStringLiteral("*.jpg;*.png"));
+
+    QElapsedTimer clock;
+    clock.start();
+    window.acquireFiles(original);
+    figures.scanSeconds = secondsOf(clock);
+    figures.rows = list->count();
+
+    if (!addRules(window)) {
+        std::fprintf(stderr, "parlevo-bench: the rule pages are not as expected\n");
+        return false;
+    }
+    window.findChild<QPushButton *>(QStringLiteral("buttonPreview"))->setChecked(true);
+    clock.restart();
+    window.on_buttonPreview_clicked();
+    figures.previewSeconds = secondsOf(clock);
+
+    const RenamePairs pairs = baselinePairs(window, list, original, copy);
+    // Both timed runs start with the creation of the files written out.
+    ::sync();
+    ReportCloser closer(clock);
+    qApp->installEventFilter(&closer);
+    clock.restart();
+    window.on_buttonRename_clicked();
+    qApp->removeEventFilter(&closer);
+    figures.renameSeconds = closer.seconds;
+    figures.report = closer.text;
+
+    ::sync();
+    clock.restart();
+    figures.baselineFailures = renameLoop(pairs);
+    figures.baselineSeconds = secondsOf(clock);
+    return true;
+}
+
+void printRate(const char *phase, int files, double seconds)
+{
+    std::printf("%s: %.0f files/s\n", phase, seconds > 0 ? files / seconds : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QList<int> counts;
+    QString base = QDir::tempPath();
+    const QStringList arguments = app.arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--files") && i + 1 < arguments.size()
+            && arguments.at(i + 1).toInt() > 0)
+            counts.append(arguments.at(++i).toInt());
+        else if (arguments.at(i) == QLatin1String("--dir") && i + 1 < arguments.size())
+            base = arguments.at(++i);
+        else {
+            std::fprintf(stderr, "usage: parlevo-bench [--files N] [--dir FOLDER]\n");
+            return 2;
+        }
+    }
+    if (counts.isEmpty())
+        counts = { 10000, 100000 };
+
+    // Settings and logs go to a folder of their own, never to the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dataDir;
+    if (!dataDir.isValid() || !QDir::setCurrent(dataDir.path()))
+        return 1;
+    ConfigStore::instance()->set(VersionCheckAuto, false);
+
+    double ratio = 0;
+    for (const int count : counts) {
+        Figures figures;
+        if (!measure(count, base, figures))
+            return 1;
+        std::printf("== %d files in the folder, %d taken by the filter ==\n", figures.folderFiles,
+            figures.rows);
+        printRate("scan", figures.rows, figures.scanSeconds);
+        printRate("preview", figures.rows, figures.previewSeconds);
+        printRate("rename", figures.rows, figures.renameSeconds);
+        printRate("baseline", figures.rows, figures.baselineSeconds);
+        const QString failed = figures.report.section(QLatin1Char('\n'), 2);
+        if (failed != QLatin1String("Failed 0") || figures.baselineFailures != 0)
+            std::printf("warning: run %s, baseline failures %d\n", qPrintable(failed),
+                figures.baselineFailures);
+        std::fflush(stdout);
+        ratio = figures.renameSeconds > 0 ? figures.baselineSeconds / figures.renameSeconds : 0;
+    }
+    std::printf("rename/baseline: %.2f\n", ratio);
+    return 0;
+}
