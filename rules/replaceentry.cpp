@@ -1,15 +1,20 @@
 #include "rules/replaceentry.h"
 
-#include <QRegExp>
-
 QString ReplaceEntry::applyTo(QString name) const
 {
     if (!isRegExp)
         return name.replace(searchText, replaceText, Qt::CaseSensitive);
-    const QRegExp pattern(searchText, Qt::CaseSensitive, QRegExp::RegExp);
+    const QRegExp &pattern = expression();
     if (!pattern.isValid())
         return name;
     return pattern.replaceIn(name, replaceText);
+}
+
+const QRegExp &ReplaceEntry::expression() const
+{
+    if (!compiled || compiled->pattern() != searchText)
+        compiled.emplace(searchText, Qt::CaseSensitive, QRegExp::RegExp);
+    return *compiled;
 }
 
 QString ReplaceEntry::describe() const

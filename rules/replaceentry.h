@@ -2,7 +2,10 @@
 
 #include "rules/ruleentry.h"
 
+#include <QRegExp>
 #include <QString>
+
+#include <optional>
 
 // Replaces every occurrence of a text or of a regular expression in the name.
 class ReplaceEntry final : public RuleEntry
@@ -21,4 +24,9 @@ public:
     QString searchText;
     QString replaceText;
     bool isRegExp = false;
+
+private:
+    // The compiled expression, kept for the next name: a run applies one entry to every file.
+    const QRegExp &expression() const;
+    mutable std::optional<QRegExp> compiled;
 };
