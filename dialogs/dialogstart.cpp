@@ -1,18 +1,134 @@
 #include "dialogs/dialogstart.h"
 
+#include "ui_dialogstart.h"
+
+#include "app/appinfo.h"
+#include "config/configstore.h"
 #include "dialogs/faderwidget.h"
+#include "locale/languagemanager.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+QString linkTo(const QString &url)
+{
+    return QStringLiteral("<a href='%1'>%2</a>")
+        .arg(url.toHtmlEscaped(), AppInfo::shortUrl(url).toHtmlEscaped());
+}
+
+} // namespace
 
 DialogStart::DialogStart(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
+    , ui(new Ui::DialogStart)
 {
+    ui->setupUi(this);
+    ui->stackedWidget->setCurrentIndex(0);
+    setWelcomeText();
+
+    connect(ui->listLocale, &QTreeWidget::itemSelectionChanged, this, &DialogStart::retranslate);
+    connect(ui->buttonNext, &QPushButton::clicked, this, &DialogStart::buttonNextPressed);
+    connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, &DialogStart::fadeInWidget);
+
+    // Connected first, so that selecting the stored language switches to it.
+    LanguageManager::instance()->fillList(ui->listLocale);
+    ui->buttonNext->setFocus();
+    show();
 }
 
-DialogStart::~DialogStart() = default;
-void DialogStart::retranslate() {}
-void DialogStart::buttonNextPressed() {}
-void DialogStart::fadeInWidget(int) {}
-void DialogStart::mousePressEvent(QMouseEvent *event) { QDialog::mousePressEvent(event); }
-void DialogStart::mouseMoveEvent(QMouseEvent *event) { QDialog::mouseMoveEvent(event); }
-void DialogStart::keyPressEvent(QKeyEvent *event) { QDialog::keyPressEvent(event); }
-void DialogStart::closeEvent(QCloseEvent *event) { QDialog::closeEvent(event); }
-void DialogStart::changeEvent(QEvent *event) { QDialog::changeEvent(event); }
+DialogStart::~DialogStart()
+{
+    ConfigStore::instance()->set(VersionCheckAuto, ui->checkBoxFinal->isChecked());
+    delete ui;
+}
+
+void DialogStart::retranslate()
+{
+    const QTreeWidgetItem *item = ui->listLocale->currentItem();
+    if (!item)
+        return;
+    LanguageManager::instance()->setLanguage(item->text(0));
+    setWelcomeText();
+}
+
+void DialogStart::buttonNextPressed()
+{
+    const int page = ui->stackedWidget->currentIndex();
+    if (page + 1 < ui->stackedWidget->count()) {
+        ui->stackedWidget->setCurrentIndex(page + 1);
+        return;
+    }
+    finished = true;
+    close();
+}
+
+void DialogStart::fadeInWidget(int index)
+{
+    if (fader)
+        fader->close();
+    QWidget *page = ui->stackedWidget->widget(index);
+    if (!page)
+        return;
+    fader = new FaderWidget(page);
+    fader->start();
+}
+
+void DialogStart::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+}
+
+void DialogStart::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) {
+        QDialog::mouseMoveEvent(event);
+        return;
+    }
+    move(event->globalPosition().toPoint() - dragOffset);
+    event->accept();
+}
+
+void DialogStart::keyPressEvent(QKeyEvent *event)
+{
+    // No key reaches the standard dialog handling, so Escape cannot reject the dialog.
+    if (event->key() == Qt::Key_Escape)
+        event->ignore();
+}
+
+void DialogStart::closeEvent(QCloseEvent *event)
+{
+    if (!finished) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void DialogStart::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setWelcomeText();
+    }
+    QDialog::changeEvent(event);
+}
+
+void DialogStart::setWelcomeText()
+{
+    const QString text = QStringLiteral("<span style='font-weight:bold;color:#333;font-size:14px'>")
+        + tr("We would like to thank you for your confidence and hope you'll enjoy this software.")
+        + QStringLiteral("<p>") + tr("Discover more products from us:") + QStringLiteral("<br/>")
+        + linkTo(AppInfo::productsUrl()) + QStringLiteral("</p><p>")
+        + tr("We are looking for native speaking translators.") + QStringLiteral("<br/>")
+        + tr("Please contact us at: ") + QStringLiteral("<br/>") + linkTo(AppInfo::contactUrl())
+        + QStringLiteral("</p></span>");
+    ui->textBrowser->setHtml(text);
+}

@@ -10,8 +10,10 @@ namespace Ui {
 class DialogStart;
 }
 
-// The first-start dialog: the language page, then the welcome page. Only Next on the last page
-// closes it; its destructor stores the "Automatically check for new versions" choice.
+// The first-start dialog: the language page, then the welcome page. Choosing a language switches
+// the interface at once and stores it. Only Next on the last page closes the dialog: Escape and
+// every other close request are ignored. The title-less window can be dragged by any free spot.
+// Its destructor stores the "Automatically check for new versions" choice as VersionCheck.Auto.
 class DialogStart final : public QDialog
 {
     Q_OBJECT
@@ -22,7 +24,9 @@ public:
     ~DialogStart() override;
 
 public Q_SLOTS:
+    // Switches to the language of the current row of listLocale.
     void retranslate();
+    // Shows the next page, or ends the dialog on the last one.
     void buttonNextPressed();
 
 private Q_SLOTS:
@@ -36,6 +40,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void setWelcomeText();
+
     QPointer<FaderWidget> fader;
     Ui::DialogStart *ui = nullptr;
     bool finished = false;

@@ -1,10 +1,48 @@
 #include "dialogs/faderwidget.h"
 
-FaderWidget::FaderWidget(QWidget *parent)
-    : QWidget(parent)
-{
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+constexpr int repaintInterval = 10;
 }
 
-void FaderWidget::setFadeDuration(int milliseconds) { duration = milliseconds; }
-void FaderWidget::start() {}
-void FaderWidget::paintEvent(QPaintEvent *) {}
+FaderWidget::FaderWidget(QWidget *parent)
+    : QWidget(parent)
+    , timer(new QTimer(this))
+{
+    startColor = parent->palette().window().color();
+    timer->setInterval(repaintInterval);
+    connect(timer, &QTimer::timeout, this, qOverload<>(&FaderWidget::update));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(parent->size());
+}
+
+void FaderWidget::setFadeDuration(int milliseconds)
+{
+    duration = std::max(milliseconds, repaintInterval);
+}
+
+void FaderWidget::start()
+{
+    currentAlpha = 255;
+    timer->start(repaintInterval);
+    show();
+}
+
+void FaderWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor color = startColor;
+    color.setAlpha(std::clamp(currentAlpha, 0, 255));
+    painter.fillRect(rect(), color);
+
+    // Counted per paint, not per elapsed time: extra repaints shorten the fade.
+    currentAlpha -= duration / timer->interval();
+    if (currentAlpha <= 0) {
+        timer->stop();
+        close();
+    }
+}

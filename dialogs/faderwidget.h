@@ -6,7 +6,8 @@
 class QTimer;
 
 // Laid over a newly shown page: starts opaque in the page's background colour and becomes more
-// transparent with every paint, then closes and deletes itself.
+// transparent with every paint, by fadeDuration / 10 ms of alpha per paint, then closes and
+// deletes itself. The parent must not be null.
 class FaderWidget final : public QWidget
 {
     Q_OBJECT
@@ -17,8 +18,9 @@ public:
     explicit FaderWidget(QWidget *parent);
 
     int fadeDuration() const { return duration; }
-    // Never lets the alpha step per paint fall to 0.
+    // Durations below one timer interval count as one interval, so every paint lowers the alpha.
     void setFadeDuration(int milliseconds);
+    // Shows the fader fully opaque and starts the repaints.
     void start();
 
 protected:

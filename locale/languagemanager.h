@@ -5,10 +5,13 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QTranslator;
 class QTreeWidget;
 
-// The available interface languages and the one installed translator.
+// The available interface languages and the one translator installed for them. The stored
+// language (Misc.Language) is the code of a LanguageEntry; English is the untranslated interface.
 class LanguageManager
 {
 public:
@@ -17,21 +20,37 @@ public:
     LanguageManager(const LanguageManager &) = delete;
     LanguageManager &operator=(const LanguageManager &) = delete;
 
+    // The process's manager, created on the first call (GUI thread only).
     static LanguageManager *instance();
+    // Deletes the process's manager and with it the translator (shutdown).
     static void destroyInstance();
 
-    // Lists the built-in English entry and the catalogues of the locale folder beside the program
-    // (or the installed one), and applies the stored language.
+    // Uses the folder "locale" beside the program, or the installed catalogue folder when there
+    // is none beside it.
     void loadLanguages();
+    // Lists the built-in English entry and the "*.qm" catalogues of folder (sorted by name,
+    // letter case ignored), and installs the stored language's catalogue when one is listed.
+    // A missing folder leaves English alone.
     void loadLanguages(const QString &folder);
+
+    // Adds a row (flag and code, language, country) per language to a tree with three columns
+    // and makes the stored language's row current, or the "English" row when it is not listed.
     void fillList(QTreeWidget *tree) const;
+
+    // Stores code as Misc.Language and replaces the installed translator by its catalogue.
+    // "en_EN", an unlisted code or a catalogue that does not load leave the interface in English.
     void setLanguage(const QString &code);
+
+    // The first entry whose code equals code exactly, or null.
     const LanguageEntry *findLanguage(const QString &code) const;
+
     const QList<LanguageEntry> &languageList() const { return languages; }
     QString localeFolder() const { return localeDir; }
 
 private:
+    void scanFolder();
+
     QList<LanguageEntry> languages;
-    QTranslator *translator = nullptr;
+    std::unique_ptr<QTranslator> translator;
     QString localeDir;
 };

@@ -1,0 +1,512 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>DialogNotice</name>
+    <message>
+        <source>Advice</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show this message again.</source>
+        <translation>Diese Meldung nicht mehr anzeigen.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>DialogSettings</name>
+    <message>
+        <source>Global Settings</source>
+        <translation>Globale Einstellungen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Add-ons</source>
+        <translation>Erweiterungen</translation>
+    </message>
+    <message>
+        <source>Localisation</source>
+        <translation>Lokalisierung</translation>
+    </message>
+    <message>
+        <source>Donate</source>
+        <translation>Spenden</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Requires registry entry</source>
+        <translation>Erfordert einen Registrierungseintrag</translation>
+    </message>
+    <message>
+        <source>Load on system start-up</source>
+        <translation>Beim Systemstart laden</translation>
+    </message>
+    <message>
+        <source>Minimize on start</source>
+        <translation>Beim Start minimieren</translation>
+    </message>
+    <message>
+        <source>Disable splash screen</source>
+        <translation>Startbild deaktivieren</translation>
+    </message>
+    <message>
+        <source>Restore window layout</source>
+        <translation>Fensteranordnung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Restore window geometry</source>
+        <translation>Fenstergröße und -position wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Minimize to tray icon</source>
+        <translation>In den Infobereich minimieren</translation>
+    </message>
+    <message>
+        <source>Automatically check for new version</source>
+        <translation>Automatisch nach neuer Version suchen</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>Plugins</source>
+        <translation>Plugins</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Land</translation>
+    </message>
+    <message>
+        <source>Translations are contributed by the users of Parlevo.</source>
+        <translation>Die Übersetzungen werden von den Benutzern von Parlevo beigesteuert.</translation>
+    </message>
+    <message>
+        <source>Support this project</source>
+        <translation>Unterstützen Sie dieses Projekt</translation>
+    </message>
+    <message>
+        <source>By making a small contribution you can help us in developing, upgrading and maintaining our products.</source>
+        <translation>Mit einem kleinen Beitrag helfen Sie uns, unsere Produkte zu entwickeln, zu verbessern und zu pflegen.</translation>
+    </message>
+    <message>
+        <source>Application Directory</source>
+        <translation>Programmverzeichnis</translation>
+    </message>
+    <message>
+        <source>Application Data Directory</source>
+        <translation>Datenverzeichnis des Programms</translation>
+    </message>
+    <message>
+        <source>Visit our website</source>
+        <translation>Besuchen Sie unsere Website</translation>
+    </message>
+    <message>
+        <source>Send us feedback</source>
+        <translation>Senden Sie uns Ihre Meinung</translation>
+    </message>
+    <message>
+        <source>Parlevo is made and maintained by Wendrix.</source>
+        <translation>Parlevo wird von Wendrix entwickelt und gepflegt.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The command completed successfully.</source>
+        <translation>Der Befehl wurde erfolgreich ausgeführt.</translation>
+    </message>
+    <message>
+        <source>The command failed to execute.</source>
+        <translation>Der Befehl konnte nicht ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>Make sure you have administrator rights.</source>
+        <translation>Stellen Sie sicher, dass Sie Administratorrechte haben.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>DialogStart</name>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Land</translation>
+    </message>
+    <message>
+        <source>Automatically check for new versions</source>
+        <translation>Automatisch nach neuen Versionen suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>We would like to thank you for your confidence and hope you&apos;ll enjoy this software.</source>
+        <translation>Wir danken Ihnen für Ihr Vertrauen und wünschen Ihnen viel Freude mit dieser Software.</translation>
+    </message>
+    <message>
+        <source>Discover more products from us:</source>
+        <translation>Entdecken Sie weitere Produkte von uns:</translation>
+    </message>
+    <message>
+        <source>We are looking for native speaking translators.</source>
+        <translation>Wir suchen Übersetzer, die die jeweilige Sprache als Muttersprache sprechen.</translation>
+    </message>
+    <message>
+        <source>Please contact us at: </source>
+        <translation>Bitte kontaktieren Sie uns unter: </translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Rules</source>
+        <translation>Regeln</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Active Rules</source>
+        <translation>Aktive Regeln</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regel</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Clear list</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>File List</source>
+        <translation>Dateiliste</translation>
+    </message>
+    <message>
+        <source>Name Filter</source>
+        <translation>Namensfilter</translation>
+    </message>
+    <message>
+        <source>*.*</source>
+        <translation>*.*</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Show full path</source>
+        <translation>Vollständigen Pfad anzeigen</translation>
+    </message>
+    <message>
+        <source>Application Log</source>
+        <translation>Anwendungsprotokoll</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <source>Save logs</source>
+        <translation>Protokolle speichern</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Include debug messages</source>
+        <translation>Debug-Meldungen einbeziehen</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Open log directory</source>
+        <translation>Protokollordner öffnen</translation>
+    </message>
+    <message>
+        <source>Global Settings</source>
+        <translation>Globale Einstellungen</translation>
+    </message>
+    <message>
+        <source>Ctrl+G</source>
+        <translation>Ctrl+G</translation>
+    </message>
+    <message>
+        <source>Ctrl+L</source>
+        <translation>Ctrl+L</translation>
+    </message>
+    <message>
+        <source>File Explorer</source>
+        <translation>Datei-Explorer</translation>
+    </message>
+    <message>
+        <source>Application has been minimized.</source>
+        <translation>Die Anwendung wurde minimiert.</translation>
+    </message>
+    <message>
+        <source>Click the tray icon to show.</source>
+        <translation>Klicken Sie auf das Symbol im Infobereich, um sie anzuzeigen.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Deckkraft</translation>
+    </message>
+    <message>
+        <source>Stay on Top</source>
+        <translation>Immer im Vordergrund</translation>
+    </message>
+    <message>
+        <source>Please support us if you like this software and want to keep our service alive.</source>
+        <translation>Bitte unterstützen Sie uns, wenn Ihnen diese Software gefällt und Sie unseren Dienst erhalten möchten.</translation>
+    </message>
+    <message>
+        <source>Thank you!</source>
+        <translation>Vielen Dank!</translation>
+    </message>
+    <message>
+        <source>Please wait</source>
+        <translation>Bitte warten</translation>
+    </message>
+    <message>
+        <source>Acquire files</source>
+        <translation>Dateien erfassen</translation>
+    </message>
+    <message>
+        <source>File renaming started</source>
+        <translation>Umbenennen der Dateien gestartet</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>Processed</source>
+        <translation>Verarbeitet</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Could not rename file</source>
+        <translation>Datei konnte nicht umbenannt werden</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>Rules</name>
+    <message>
+        <source>Start</source>
+        <translation>Anfang</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Start Number</source>
+        <translation>Startnummer</translation>
+    </message>
+    <message>
+        <source>Lowercase letters</source>
+        <translation>Kleinbuchstaben</translation>
+    </message>
+    <message>
+        <source>Uppercase letters</source>
+        <translation>Großbuchstaben</translation>
+    </message>
+    <message>
+        <source>Uppercase first letter of each word</source>
+        <translation>Erster Buchstabe jedes Wortes groß</translation>
+    </message>
+    <message>
+        <source>Trim</source>
+        <translation>Kürzen</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace what</source>
+        <translation>Suchen nach</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Ersetzen durch</translation>
+    </message>
+    <message>
+        <source>Regular Expression</source>
+        <translation>Regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>Insert Text</source>
+        <translation>Text einfügen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Enumerate</source>
+        <translation>Nummerieren</translation>
+    </message>
+    <message>
+        <source>Leading Zeros</source>
+        <translation>Führende Nullen</translation>
+    </message>
+    <message>
+        <source>Change Case</source>
+        <translation>Groß-/Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>Ignore File Extension</source>
+        <translation>Dateiendung ignorieren</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>VersionCheck</name>
+    <message>
+        <source>Data transmission failure</source>
+        <translation>Fehler bei der Datenübertragung</translation>
+    </message>
+    <message>
+        <source>Version check failed</source>
+        <translation>Versionsprüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Error connecting to server.</source>
+        <translation>Fehler beim Verbinden mit dem Server.</translation>
+    </message>
+    <message>
+        <source>Please check manually at:</source>
+        <translation>Bitte prüfen Sie selbst unter:</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>There is a new version available!</source>
+        <translation>Eine neue Version ist verfügbar!</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Would you like to download it now?</source>
+        <translation>Möchten Sie sie jetzt herunterladen?</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>What&apos;s new?</source>
+        <translation>Was ist neu?</translation>
+    </message>
+    <message>
+        <source>Skip Version</source>
+        <translation>Version überspringen</translation>
+    </message>
+    <message>
+        <source>You are using the latest version.</source>
+        <translation>Sie verwenden die neueste Version.</translation>
+    </message>
+</context>
+</TS>
