@@ -3,6 +3,7 @@
 #include "app/appinfo.h"
 #include "config/configstore.h"
 #include "dialogs/faderwidget.h"
+#include "dialogs/messageboxes.h"
 #include "locale/languagemanager.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/desktop.h"
@@ -171,22 +172,13 @@ void DialogSettings::showValidationBox(bool isOkay)
             + tr("Make sure you have administrator rights.");
     QMessageBox box(isOkay ? QMessageBox::Information : QMessageBox::Warning,
         AppInfo::applicationName(), text, QMessageBox::NoButton, this);
-    QPushButton *button = box.addButton(QMessageBox::Ok);
-    button->setText(tr("Close"));
-    button->setIcon(QIcon(QStringLiteral(":/img/cancel.png")));
-    button->setIconSize(QSize(24, 24));
+    MessageBoxes::addCloseButton(box, tr("Close"));
     box.exec();
 }
 
 void DialogSettings::fadeInWidget(int index)
 {
-    if (fader)
-        fader->close();
-    QWidget *page = ui->stackedWidget->widget(index);
-    if (!page)
-        return;
-    fader = new FaderWidget(page);
-    fader->start();
+    FaderWidget::fadeIn(fader, ui->stackedWidget->widget(index));
 }
 
 void DialogSettings::changeEvent(QEvent *event)

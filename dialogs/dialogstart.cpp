@@ -67,13 +67,7 @@ void DialogStart::buttonNextPressed()
 
 void DialogStart::fadeInWidget(int index)
 {
-    if (fader)
-        fader->close();
-    QWidget *page = ui->stackedWidget->widget(index);
-    if (!page)
-        return;
-    fader = new FaderWidget(page);
-    fader->start();
+    FaderWidget::fadeIn(fader, ui->stackedWidget->widget(index));
 }
 
 void DialogStart::mousePressEvent(QMouseEvent *event)

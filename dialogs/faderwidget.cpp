@@ -32,6 +32,16 @@ void FaderWidget::start()
     show();
 }
 
+void FaderWidget::fadeIn(QPointer<FaderWidget> &current, QWidget *page)
+{
+    if (current)
+        current->close();
+    if (!page)
+        return;
+    current = new FaderWidget(page);
+    current->start();
+}
+
 void FaderWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 class QTimer;
@@ -22,6 +23,10 @@ public:
     void setFadeDuration(int milliseconds);
     // Shows the fader fully opaque and starts the repaints.
     void start();
+
+    // The paged dialogs' page change: closes the fader still running in `current`, if any, and
+    // fades `page` in with a new one kept in `current`. A null page only closes the old fader.
+    static void fadeIn(QPointer<FaderWidget> &current, QWidget *page);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

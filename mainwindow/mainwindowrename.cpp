@@ -1,6 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/applog.h"
+#include "dialogs/messageboxes.h"
 #include "mainwindow/filerenamer.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
@@ -9,7 +10,6 @@
 
 #include <QDebug>
 #include <QMessageBox>
-#include <QPushButton>
 
 void MainWindow::on_buttonRename_clicked()
 {
@@ -73,10 +73,7 @@ void MainWindow::showRenameReport(const QString &report)
     box.setIcon(QMessageBox::Information);
     box.setStyleSheet(QStringLiteral("QLabel{color:#444;font: bold 10pt}"));
     box.setText(report);
-    QPushButton *close = box.addButton(QMessageBox::Ok);
-    close->setText(tr("Close"));
-    close->setIcon(QIcon(QStringLiteral(":/img/cancel.png")));
-    close->setIconSize(QSize(24, 24));
+    MessageBoxes::addCloseButton(box, tr("Close"));
     AppLog::instance()->write(QString(report).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     box.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "app/appinfo.h"
 #include "config/configstore.h"
+#include "dialogs/messageboxes.h"
 #include "update/versionprotocol.h"
 
 #include <QApplication>
@@ -27,13 +28,6 @@ QString dateFormat()
 QString resultBoxName()
 {
     return QStringLiteral("version_check");
-}
-
-void dressButton(QAbstractButton *button, const QString &text, const QString &iconPath)
-{
-    button->setText(text);
-    button->setIcon(QIcon(iconPath));
-    button->setIconSize(QSize(24, 24));
 }
 
 // Runs a box modally and releases it once control is back in the event loop. Returns the
@@ -158,7 +152,7 @@ void VersionCheck::showConnectionError(const QString &detail)
     box->setText(tr("Error connecting to server.") + QStringLiteral(" [") + detail
         + QStringLiteral("]\n") + tr("Please check manually at:") + QLatin1Char(' ')
         + AppInfo::websiteUrl());
-    dressButton(box->addButton(QMessageBox::Ok), tr("Close"), QStringLiteral(":/img/cancel.png"));
+    MessageBoxes::addCloseButton(*box, tr("Close"));
     runBox(box);
 }
 
@@ -173,14 +167,14 @@ void VersionCheck::showNewRelease(const QMap<QString, QVariant> &answer)
         + QStringLiteral("</span></span>"));
     box->setInformativeText(QStringLiteral("<span style='font:bold 9pt;color:#444'>")
         + tr("Would you like to download it now?") + QStringLiteral("</span>"));
-    dressButton(
-        box->addButton(QMessageBox::Yes), tr("Download"), QStringLiteral(":/img/submit.png"));
-    dressButton(
-        box->addButton(QMessageBox::Close), tr("Later"), QStringLiteral(":/img/cancel.png"));
-    dressButton(box->addButton(QMessageBox::Retry), tr("What's new?"),
-        QStringLiteral(":/img/glass-24.png"));
+    MessageBoxes::addButton(
+        *box, QMessageBox::Yes, tr("Download"), QStringLiteral(":/img/submit.png"));
+    MessageBoxes::addButton(
+        *box, QMessageBox::Close, tr("Later"), QStringLiteral(":/img/cancel.png"));
+    MessageBoxes::addButton(
+        *box, QMessageBox::Retry, tr("What's new?"), QStringLiteral(":/img/glass-24.png"));
     if (!isForced) {
-        dressButton(box->addButton(QMessageBox::Ignore), tr("Skip Version"),
+        MessageBoxes::addButton(*box, QMessageBox::Ignore, tr("Skip Version"),
             QStringLiteral(":/img/version_skip.png"));
     }
     box->setDefaultButton(QMessageBox::Yes);
@@ -205,7 +199,7 @@ void VersionCheck::showUpToDate()
 {
     QMessageBox *box = createResultBox();
     box->setText(tr("You are using the latest version."));
-    dressButton(box->addButton(QMessageBox::Ok), tr("Close"), QStringLiteral(":/img/cancel.png"));
+    MessageBoxes::addCloseButton(*box, tr("Close"));
     runBox(box);
 }
 
