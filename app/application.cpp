@@ -20,11 +20,6 @@
 
 namespace {
 
-bool readBool(ConfigKey key, bool defaultValue)
-{
-    return ConfigStore::instance()->get(key, defaultValue).toBool();
-}
-
 QString splashText()
 {
     return QStringLiteral("Version: ") + AppInfo::applicationVersion() + QLatin1Char('\n')
@@ -83,7 +78,7 @@ void Application::init()
 
     // 10-12.
     createMainWindow();
-    if (readBool(MiscIsFirstStart, true))
+    if (ConfigStore::instance()->getBool(MiscIsFirstStart, true))
         runFirstStart();
 
     // 13-18.
@@ -92,7 +87,7 @@ void Application::init()
 
 void Application::startLog()
 {
-    AppLog::instance()->setSaveToFile(readBool(LogSave, false));
+    AppLog::instance()->setSaveToFile(ConfigStore::instance()->getBool(LogSave, false));
     previousHandler = qInstallMessageHandler(messageHandler);
     handlerInstalled = true;
 
@@ -116,7 +111,7 @@ void Application::createMainWindow()
 {
     Qt::WindowFlags flags = Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
-    if (readBool(WindowStayOnTop, false))
+    if (ConfigStore::instance()->getBool(WindowStayOnTop, false))
         flags |= Qt::WindowStaysOnTopHint;
     mainWindow = new MainWindow(flags);
     mainWindow->setWindowTitle(applicationName());
@@ -139,11 +134,11 @@ void Application::finishStart()
     mainWindow->setWindowOpacity(0.0);
     mainWindow->show();
 
-    if (!readBool(MiscDisableSplashScreen, false))
+    if (!ConfigStore::instance()->getBool(MiscDisableSplashScreen, false))
         showSplash(splashText(), QPixmap(QStringLiteral(":/img/custom/splash.png")));
     qDebug() << "initialization complete";
 
-    if (!readBool(MiscMinimizeOnStart, false)) {
+    if (!ConfigStore::instance()->getBool(MiscMinimizeOnStart, false)) {
         mainWindow->activateWindow();
         mainWindow->raise();
     } else {

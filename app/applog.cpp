@@ -63,12 +63,17 @@ void AppLog::write(const QString &message)
     pending.append(line);
 }
 
-void AppLog::openLogFile()
+QString AppLog::logFolder()
 {
     const QString folder = QDir::currentPath() + QStringLiteral("/logs/");
     if (!QDir(folder).exists())
         QDir().mkdir(folder);
-    logFile.setFileName(folder + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+    return folder;
+}
+
+void AppLog::openLogFile()
+{
+    logFile.setFileName(logFolder() + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
         + QStringLiteral(".txt"));
     logFile.open(QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered);
 }
@@ -119,7 +124,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
 {
     if (!busy) {
         const QScopedValueRollback<bool> guard(busy, true);
-        if (ConfigStore::instance()->get(LogIncludeDebugInfo, true).toBool())
+        if (ConfigStore::instance()->getBool(LogIncludeDebugInfo, true))
             AppLog::instance()->write(QString(message).remove(QLatin1Char('"')));
     }
     // Standard error as well where the log cannot take it or the process is about to end.

@@ -40,6 +40,10 @@ public:
     // "hh:mm:ss AP" or "hh:mm:ss".
     QString timeFormat() const;
 
+    // The data directory's "logs/" folder (with the final "/"), created when missing; a folder
+    // that cannot be made is not reported.
+    static QString logFolder();
+
 private:
     void openLogFile();
 

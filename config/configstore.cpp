@@ -114,24 +114,30 @@ bool ConfigStore::hasInstance()
     return self != nullptr;
 }
 
-QVariant ConfigStore::get(ConfigKey key, const QVariant &defaultValue, const QString &itemId) const
+QString ConfigStore::registeredName(ConfigKey key) const
 {
     const QString name = keyNames.value(key);
-    if (name.isEmpty()) {
+    if (name.isEmpty())
         qDebug() << "settings key without a name refused:" << int(key);
-        return defaultValue;
-    }
-    return getValue(name, defaultValue, itemId);
+    return name;
+}
+
+QVariant ConfigStore::get(ConfigKey key, const QVariant &defaultValue, const QString &itemId) const
+{
+    const QString name = registeredName(key);
+    return name.isEmpty() ? defaultValue : getValue(name, defaultValue, itemId);
 }
 
 void ConfigStore::set(ConfigKey key, const QVariant &value, const QString &itemId)
 {
-    const QString name = keyNames.value(key);
-    if (name.isEmpty()) {
-        qDebug() << "settings key without a name refused:" << int(key);
-        return;
-    }
-    setValue(name, value, itemId);
+    const QString name = registeredName(key);
+    if (!name.isEmpty())
+        setValue(name, value, itemId);
+}
+
+bool ConfigStore::getBool(ConfigKey key, bool defaultValue) const
+{
+    return get(key, defaultValue).toBool();
 }
 
 QVariant ConfigStore::getValue(

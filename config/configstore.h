@@ -36,6 +36,8 @@ public:
     QVariant get(ConfigKey key, const QVariant &defaultValue = QVariant(),
         const QString &itemId = QString()) const;
     void set(ConfigKey key, const QVariant &value, const QString &itemId = QString());
+    // get() converted with the toolkit's rule: empty text, "0" and "false" (any case) are false.
+    bool getBool(ConfigKey key, bool defaultValue) const;
 
     // The stored text of a dotted name as a string variant, or defaultValue unchanged when the
     // path is missing, its last element has no text, or the element's "id" attribute differs from
@@ -63,6 +65,9 @@ public:
     QByteArray toXml() const;
 
 private:
+    // The key's dotted name; empty, with a debug line, for an id without one.
+    QString registeredName(ConfigKey key) const;
+
     mutable QRecursiveMutex mutex;
     QMap<int, QString> keyNames;
     QDomDocument document;

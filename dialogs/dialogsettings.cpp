@@ -40,11 +40,6 @@ bool autoStartOn()
     return Platform::autoStartEnabled(autoStartProgram(), autoStartArguments());
 }
 
-bool readBool(ConfigKey key, bool defaultValue)
-{
-    return ConfigStore::instance()->get(key, defaultValue).toBool();
-}
-
 void openFolder(const QString &path)
 {
     Desktop::shellOpen(QDir(path).canonicalPath(), QString());
@@ -96,12 +91,13 @@ DialogSettings::~DialogSettings()
 
 void DialogSettings::loadOptions()
 {
-    ui->checkBoxMinimizeToTrayicon->setChecked(readBool(MiscMinimizeToTrayIcon, false));
-    ui->checkBoxDisableSplash->setChecked(readBool(MiscDisableSplashScreen, false));
-    ui->checkBoxFinal->setChecked(readBool(VersionCheckAuto, true));
-    ui->checkBoxRestoreLayout->setChecked(readBool(WindowLayoutRestore, true));
-    ui->checkBoxRestoreGeometry->setChecked(readBool(WindowGeometryRestore, true));
-    ui->checkBoxMinimizeOnStart->setChecked(readBool(MiscMinimizeOnStart, false));
+    const ConfigStore *store = ConfigStore::instance();
+    ui->checkBoxMinimizeToTrayicon->setChecked(store->getBool(MiscMinimizeToTrayIcon, false));
+    ui->checkBoxDisableSplash->setChecked(store->getBool(MiscDisableSplashScreen, false));
+    ui->checkBoxFinal->setChecked(store->getBool(VersionCheckAuto, true));
+    ui->checkBoxRestoreLayout->setChecked(store->getBool(WindowLayoutRestore, true));
+    ui->checkBoxRestoreGeometry->setChecked(store->getBool(WindowGeometryRestore, true));
+    ui->checkBoxMinimizeOnStart->setChecked(store->getBool(MiscMinimizeOnStart, false));
 }
 
 void DialogSettings::saveOptions()

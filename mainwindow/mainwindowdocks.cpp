@@ -81,7 +81,7 @@ void MainWindow::advanceVersionCheck()
         return;
     }
     versionCheckTicks = 0;
-    if (ConfigStore::instance()->get(VersionCheckAuto, true).toBool()) {
+    if (ConfigStore::instance()->getBool(VersionCheckAuto, true)) {
         auto *versionCheck = new VersionCheck(this, updateUrl());
         versionCheck->check(false);
     }
@@ -113,11 +113,7 @@ void MainWindow::clearLogTable()
 
 void MainWindow::openLogDirectory()
 {
-    const QString path = QDir::currentPath() + QStringLiteral("/logs/");
-    QDir folder(path);
-    if (!folder.exists())
-        QDir().mkdir(path);
-    const QString canonicalPath = folder.canonicalPath();
+    const QString canonicalPath = QDir(AppLog::logFolder()).canonicalPath();
     if (canonicalPath.isEmpty()) {
         qDebug("log folder could not be created");
         return;

@@ -40,11 +40,6 @@ QByteArray fromHexText(const QVariant &value)
     return QByteArray::fromHex(value.toByteArray());
 }
 
-bool readBool(ConfigKey key, bool defaultValue)
-{
-    return ConfigStore::instance()->get(key, defaultValue).toBool();
-}
-
 // The frame position that a geometry blob was saved with. Restoring already pulls a window that
 // lies partly off the screen back onto it, and before the first show the window reports its
 // position without the frame, so neither tells where the window was stored.
@@ -77,8 +72,8 @@ bool isOffDesktop(const QPoint &position)
 void MainWindow::restoreSettings()
 {
     ConfigStore *store = ConfigStore::instance();
-    ui->checkBoxDebug->setChecked(readBool(LogIncludeDebugInfo, false));
-    ui->checkBoxSaveLog->setChecked(readBool(LogSave, false));
+    ui->checkBoxDebug->setChecked(store->getBool(LogIncludeDebugInfo, false));
+    ui->checkBoxSaveLog->setChecked(store->getBool(LogSave, false));
 
     bool isNumber = false;
     double opacity = store->get(WindowOpacity, 1.0).toDouble(&isNumber);
@@ -86,10 +81,10 @@ void MainWindow::restoreSettings()
         opacity = 1.0;
     store->set(WindowOpacity, roundedOpacity(opacity));
 
-    if (readBool(WindowLayoutRestore, false))
+    if (store->getBool(WindowLayoutRestore, false))
         restoreState(fromHexText(store->get(WindowLayoutData)), 0);
 
-    if (readBool(WindowGeometryRestore, false)) {
+    if (store->getBool(WindowGeometryRestore, false)) {
         const QByteArray geometry = fromHexText(store->get(WindowGeometryData));
         if (restoreGeometry(geometry)) {
             if (isOffDesktop(storedPosition(geometry).value_or(pos())))
@@ -97,7 +92,7 @@ void MainWindow::restoreSettings()
         }
     }
 
-    if (readBool(MiscIsFirstStart, true))
+    if (store->getBool(MiscIsFirstStart, true))
         ui->dockWidgetLog->close();
 }
 
@@ -114,9 +109,9 @@ void MainWindow::saveSettings()
     store->set(LogSave, ui->checkBoxSaveLog->isChecked());
     store->set(WindowStayOnTop, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     store->set(WindowOpacity, roundedOpacity(windowOpacity()));
-    if (readBool(WindowGeometryRestore, false))
+    if (store->getBool(WindowGeometryRestore, false))
         store->set(WindowGeometryData, hexText(saveGeometry()));
-    if (readBool(WindowLayoutRestore, false))
+    if (store->getBool(WindowLayoutRestore, false))
         store->set(WindowLayoutData, hexText(saveState(0)));
     store->set(MiscIsFirstStart, false);
     store->save();
@@ -124,7 +119,7 @@ void MainWindow::saveSettings()
 
 void MainWindow::minimizeWindow()
 {
-    if (!readBool(MiscMinimizeToTrayIcon, false) || !trayIcon) {
+    if (!ConfigStore::instance()->getBool(MiscMinimizeToTrayIcon, false) || !trayIcon) {
         showMinimized();
         return;
     }

@@ -89,11 +89,6 @@ QWidget *currentRulePage(const MainWindow *window)
     return pages ? pages->currentWidget() : nullptr;
 }
 
-bool readBool(ConfigKey key, bool defaultValue)
-{
-    return ConfigStore::instance()->get(key, defaultValue).toBool();
-}
-
 } // namespace
 
 ScreenshotSession::ScreenshotSession(const QString &outputDir, const QString &localeDir)
@@ -137,7 +132,7 @@ void ScreenshotSession::setUpApplication()
     // The daily check would ask the network in the middle of the session.
     store->set(VersionCheckAuto, false);
 
-    AppLog::instance()->setSaveToFile(readBool(LogSave, false));
+    AppLog::instance()->setSaveToFile(ConfigStore::instance()->getBool(LogSave, false));
     previousHandler = qInstallMessageHandler(messageHandler);
     handlerInstalled = true;
 
