@@ -89,20 +89,21 @@ FileRenamer::Result FileRenamer::rename(
             *errorText = QStringLiteral("the new name is not a plain file name");
         return Result::Failed;
     }
-    if (encodedLength(newName) > maxNameLength(folder)) {
+    Platform::RenameFolder &files = folderNamed(folder);
+    if (encodedLength(newName) > files.maxFileNameLength()) {
         if (errorText)
             *errorText = QStringLiteral("the new name is too long for the file system");
         return Result::Failed;
     }
-    if (!Platform::renameNoReplace(joinPath(folder, oldName), joinPath(folder, newName), errorText))
-        return Result::Failed;
-    return Result::Renamed;
+    return files.rename(oldName, newName, errorText) ? Result::Renamed : Result::Failed;
 }
 
-int FileRenamer::maxNameLength(const QString &folder)
+FileRenamer::FileRenamer() = default;
+FileRenamer::~FileRenamer() = default;
+
+Platform::RenameFolder &FileRenamer::folderNamed(const QString &path)
 {
-    auto it = maxLengthByFolder.constFind(folder);
-    if (it == maxLengthByFolder.constEnd())
-        it = maxLengthByFolder.insert(folder, Platform::maxFileNameLength(folder));
-    return it.value();
+    if (!lastFolder || lastFolder->path() != path)
+        lastFolder = std::make_unique<Platform::RenameFolder>(path);
+    return *lastFolder;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
+
+#include <memory>
+
+namespace Platform {
+class RenameFolder;
+}
 
 // Renames one file at a time inside its own folder, for the rename run. A rename never replaces
 // or copies anything: when a file of the new name exists, the rename fails. A new name that is
@@ -9,7 +14,12 @@
 // file system allows) never reaches the file system and fails as well.
 class FileRenamer
 {
+    Q_DISABLE_COPY_MOVE(FileRenamer)
+
 public:
+    FileRenamer();
+    ~FileRenamer();
+
     enum class Result {
         Renamed, // the file now has the new name
         Unchanged, // the new name equals the old one; nothing was done
@@ -47,8 +57,8 @@ public:
         QString *errorText = nullptr);
 
 private:
-    int maxNameLength(const QString &folder);
+    Platform::RenameFolder &folderNamed(const QString &path);
 
-    // The limit is asked once per folder of a run.
-    QHash<QString, int> maxLengthByFolder;
+    // The folder of the last rename: the files of a run mostly come folder by folder.
+    std::unique_ptr<Platform::RenameFolder> lastFolder;
 };

@@ -35,8 +35,22 @@ QString ListWidgetFiles::storedPath(int row) const
     return entry ? entry->data(Qt::UserRole).toString() : QString();
 }
 
+ListWidgetFiles::PathIndexHold::PathIndexHold(ListWidgetFiles *list)
+    : list(list)
+{
+    list->pathIndexHeld = true;
+}
+
+ListWidgetFiles::PathIndexHold::~PathIndexHold()
+{
+    list->pathIndexHeld = false;
+    list->rebuildPathIndex();
+}
+
 void ListWidgetFiles::replaceStoredPath(const QString &previous, const QString &path)
 {
+    if (pathIndexHeld)
+        return;
     removePath(previous);
     addPath(path);
 }
@@ -71,12 +85,16 @@ void ListWidgetFiles::dropEvent(QDropEvent *event)
 
 void ListWidgetFiles::addPaths(int first, int last)
 {
+    if (pathIndexHeld)
+        return;
     for (int row = first; row <= last; ++row)
         addPath(storedPath(row));
 }
 
 void ListWidgetFiles::removePaths(int first, int last)
 {
+    if (pathIndexHeld)
+        return;
     for (int row = first; row <= last; ++row)
         removePath(storedPath(row));
 }
@@ -84,6 +102,14 @@ void ListWidgetFiles::removePaths(int first, int last)
 void ListWidgetFiles::addPath(const QString &path)
 {
     ++pathCounts[path];
+}
+
+void ListWidgetFiles::rebuildPathIndex()
+{
+    pathCounts.clear();
+    pathCounts.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        addPath(storedPath(row));
 }
 
 void ListWidgetFiles::removePath(const QString &path)

@@ -23,6 +23,21 @@ public:
 
     // Exact, case-sensitive comparison with every row's stored path.
     bool containsPath(const QString &path) const { return pathCounts.contains(path); }
+
+    // Holds the index back while many rows change their paths at once (the rename run): building
+    // it again from the rows at the end costs less than following each change. containsPath is
+    // not to be asked meanwhile.
+    class PathIndexHold
+    {
+        Q_DISABLE_COPY_MOVE(PathIndexHold)
+
+    public:
+        explicit PathIndexHold(ListWidgetFiles *list);
+        ~PathIndexHold();
+
+    private:
+        ListWidgetFiles *const list;
+    };
     QString storedPath(int row) const;
 
 Q_SIGNALS:
@@ -45,7 +60,9 @@ private:
     void removePaths(int first, int last);
     void addPath(const QString &path);
     void removePath(const QString &path);
+    void rebuildPathIndex();
 
     // Stored path -> number of rows holding it (acquisition keeps that at one).
     QHash<QString, int> pathCounts;
+    bool pathIndexHeld = false;
 };

@@ -41,6 +41,7 @@ void MainWindow::on_buttonRename_clicked()
 int MainWindow::renameListedFiles(ProgressDialog &dialog, int &handled)
 {
     ListWidgetFiles *list = ui->listWidgetFiles;
+    const ListWidgetFiles::PathIndexHold hold(list);
     FileRenamer renamer;
     int failed = 0;
     for (int row = 0; row < list->count(); ++row) {

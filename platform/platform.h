@@ -20,9 +20,31 @@ QString osVersionText();
 QString systemArchitecture();
 QString systemType();
 
-// Renames a file inside the file system without ever replacing or copying: fails when the target
-// exists. On failure returns false and sets errorText (when given) to the system's reason.
-bool renameNoReplace(const QString &from, const QString &to, QString *errorText = nullptr);
+// A folder whose files are renamed by name. The folder is looked up once for all its files, so a
+// run over thousands of files does not walk the same path again for each of them.
+class RenameFolder
+{
+    Q_DISABLE_COPY_MOVE(RenameFolder)
+
+public:
+    explicit RenameFolder(const QString &path);
+    ~RenameFolder();
+
+    const QString &path() const { return folderPath; }
+    // Longest file name (in bytes of the file system's encoding) the folder accepts.
+    int maxFileNameLength() const { return nameLimit; }
+
+    // Renames the file oldName to newName without ever replacing or copying: fails when newName
+    // exists. On failure returns false and sets errorText (when given) to the system's reason.
+    // A change of letter case alone is a real rename, also where the file system ignores case.
+    bool rename(const QString &oldName, const QString &newName, QString *errorText = nullptr);
+
+private:
+    QString folderPath;
+    int nameLimit = 255;
+    int handle = -1; // the open folder on POSIX systems
+    int openError = 0; // why the folder could not be opened
+};
 
 // Longest file name (in bytes of the file system's encoding) the folder accepts.
 int maxFileNameLength(const QString &folder);

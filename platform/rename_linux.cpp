@@ -18,12 +18,12 @@
 
 namespace {
 
-int renameat2NoReplace(const char *from, const char *to)
+int renameat2NoReplace(int folder, const char *from, const char *to)
 {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
 #elif defined(SYS_renameat2)
-    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+    return int(::syscall(SYS_renameat2, folder, from, folder, to, RENAME_NOREPLACE));
 #else
     errno = ENOSYS;
     return -1;
@@ -32,58 +32,53 @@ int renameat2NoReplace(const char *from, const char *to)
 
 // The same no-replace guarantee where the file system refuses the flag: link() fails when the
 // target exists. Returns 0 or -1 with errno set, like the system calls.
-int linkThenUnlink(const char *from, const char *to)
+int linkThenUnlink(int folder, const char *from, const char *to)
 {
-    if (::link(from, to) != 0)
+    if (::linkat(folder, from, folder, to, 0) != 0)
         return -1;
-    if (::unlink(from) != 0) {
+    if (::unlinkat(folder, from, 0) != 0) {
         const int error = errno;
-        ::unlink(to);
+        ::unlinkat(folder, to, 0);
         errno = error;
         return -1;
     }
     return 0;
 }
 
-int moveNoReplace(const QByteArray &from, const QByteArray &to)
+int moveNoReplace(int folder, const QByteArray &from, const QByteArray &to)
 {
-    if (renameat2NoReplace(from.constData(), to.constData()) == 0)
+    if (renameat2NoReplace(folder, from.constData(), to.constData()) == 0)
         return 0;
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
-        return linkThenUnlink(from.constData(), to.constData());
+        return linkThenUnlink(folder, from.constData(), to.constData());
     return -1;
 }
 
-bool isSameFile(const QByteArray &a, const QByteArray &b)
+bool isSameFile(int folder, const QByteArray &a, const QByteArray &b)
 {
     struct stat first = {};
     struct stat second = {};
-    return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0
+    return ::fstatat(folder, a.constData(), &first, AT_SYMLINK_NOFOLLOW) == 0
+        && ::fstatat(folder, b.constData(), &second, AT_SYMLINK_NOFOLLOW) == 0
         && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-QByteArray fileNamePart(const QByteArray &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 // On a file system that ignores case the new name of a case-only change finds the file itself.
 // Going through a fresh name in the same folder keeps every step free of replacing.
-int moveThroughTemporary(const QByteArray &from, const QByteArray &to)
+int moveThroughTemporary(int folder, const QByteArray &from, const QByteArray &to)
 {
-    const QByteArray folder = from.left(from.lastIndexOf('/') + 1);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QByteArray temporary = folder + ".parlevo-"
+        const QByteArray temporary = ".parlevo-"
             + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
-        if (moveNoReplace(from, temporary) != 0) {
+        if (moveNoReplace(folder, from, temporary) != 0) {
             if (errno == EEXIST)
                 continue;
             return -1;
         }
-        if (moveNoReplace(temporary, to) == 0)
+        if (moveNoReplace(folder, temporary, to) == 0)
             return 0;
         const int error = errno;
-        moveNoReplace(temporary, from);
+        moveNoReplace(folder, temporary, from);
         errno = error;
         return -1;
     }
@@ -91,18 +86,42 @@ int moveThroughTemporary(const QByteArray &from, const QByteArray &to)
     return -1;
 }
 
+int nameLimitOf(long limit)
+{
+    return limit > 0 && limit < INT_MAX ? int(limit) : NAME_MAX;
+}
+
 } // namespace
 
 namespace Platform {
 
-bool renameNoReplace(const QString &from, const QString &to, QString *errorText)
+RenameFolder::RenameFolder(const QString &path)
+    : folderPath(path)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    int error = moveNoReplace(source, target) == 0 ? 0 : errno;
-    if (error == EEXIST && fileNamePart(source) != fileNamePart(target)
-        && QString::compare(from, to, Qt::CaseInsensitive) == 0 && isSameFile(source, target))
-        error = moveThroughTemporary(source, target) == 0 ? 0 : errno;
+    // O_PATH asks for no permission on the folder itself, as a rename by path does not.
+    handle = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    openError = handle < 0 ? errno : 0;
+    nameLimit = nameLimitOf(handle < 0 ? -1 : ::fpathconf(handle, _PC_NAME_MAX));
+}
+
+RenameFolder::~RenameFolder()
+{
+    if (handle >= 0)
+        ::close(handle);
+}
+
+bool RenameFolder::rename(const QString &oldName, const QString &newName, QString *errorText)
+{
+    int error = openError;
+    if (handle >= 0) {
+        const QByteArray source = QFile::encodeName(oldName);
+        const QByteArray target = QFile::encodeName(newName);
+        error = moveNoReplace(handle, source, target) == 0 ? 0 : errno;
+        if (error == EEXIST && source != target
+            && QString::compare(oldName, newName, Qt::CaseInsensitive) == 0
+            && isSameFile(handle, source, target))
+            error = moveThroughTemporary(handle, source, target) == 0 ? 0 : errno;
+    }
     if (error == 0)
         return true;
     if (errorText)
@@ -112,8 +131,7 @@ bool renameNoReplace(const QString &from, const QString &to, QString *errorText)
 
 int maxFileNameLength(const QString &folder)
 {
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return limit > 0 && limit < INT_MAX ? int(limit) : NAME_MAX;
+    return nameLimitOf(::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX));
 }
 
 } // namespace Platform

@@ -16,12 +16,21 @@ std::wstring nativePath(const QString &path)
 
 namespace Platform {
 
-bool renameNoReplace(const QString &from, const QString &to, QString *errorText)
+RenameFolder::RenameFolder(const QString &path)
+    : folderPath(path)
+    , nameLimit(maxFileNameLength(path))
+{ }
+
+RenameFolder::~RenameFolder() = default;
+
+bool RenameFolder::rename(const QString &oldName, const QString &newName, QString *errorText)
 {
+    const QString folder = folderPath.endsWith(QLatin1Char('/')) ? folderPath
+                                                                 : folderPath + QLatin1Char('/');
     // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail, and without
     // MOVEFILE_COPY_ALLOWED it never turns into a copy. A change of letter case alone names the
     // same file and succeeds.
-    if (::MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), 0))
+    if (::MoveFileExW(nativePath(folder + oldName).c_str(), nativePath(folder + newName).c_str(), 0))
         return true;
     if (errorText)
         *errorText = qt_error_string(int(::GetLastError()));

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void renamerNeverReplaces_data();
     void renamerNeverReplaces();
     void nameLengthCountsEncodedBytes();
+    void renamerFollowsEachFilesFolder();
 
     void progressDialogBar_data();
     void progressDialogBar();
@@ -378,6 +379,30 @@ void TestRenameRun::renamerNeverReplaces()
         names.append(it.key().mid(3)); // below "in/"
     after.sort();
     QCOMPARE(names, after);
+    QCOMPARE(sortedValues(tree), contents);
+}
+
+void TestRenameRun::renamerFollowsEachFilesFolder()
+{
+    const QString a = files->filePath(u"in/a"_s);
+    const QString b = files->filePath(u"in/b"_s);
+    for (const QString &path : QStringList{ a + u"/1"_s, a + u"/2"_s, b + u"/1"_s })
+        writeFile(path, path.toUtf8());
+    const QStringList contents = sortedValues(snapshot(files->path()));
+
+    // The renamer keeps the last folder open: going to another folder and back must not mix them.
+    FileRenamer renamer;
+    QCOMPARE(renamer.rename(a, u"1"_s, u"x"_s), FileRenamer::Result::Renamed);
+    QCOMPARE(renamer.rename(b, u"1"_s, u"x"_s), FileRenamer::Result::Renamed);
+    QCOMPARE(renamer.rename(a, u"2"_s, u"x"_s), FileRenamer::Result::Failed);
+    QCOMPARE(renamer.rename(a, u"2"_s, u"y"_s), FileRenamer::Result::Renamed);
+    QString reason;
+    QCOMPARE(renamer.rename(files->filePath(u"in/gone"_s), u"1"_s, u"z"_s, &reason),
+        FileRenamer::Result::Failed);
+    QVERIFY(!reason.isEmpty());
+
+    const QMap<QString, QByteArray> tree = snapshot(files->path());
+    QCOMPARE(tree.keys(), (QStringList{ u"in/a/x"_s, u"in/a/y"_s, u"in/b/x"_s }));
     QCOMPARE(sortedValues(tree), contents);
 }
 
