@@ -20,8 +20,9 @@ QString osVersionText();
 QString systemArchitecture();
 QString systemType();
 
-// A folder whose files are renamed by name. The folder is looked up once for all its files, so a
-// run over thousands of files does not walk the same path again for each of them.
+// A folder whose files are renamed by name. Its name limit is asked once for all its files, and on
+// POSIX systems the folder stays open, so a run over thousands of files does not walk the same
+// path again for each of them.
 class RenameFolder
 {
     Q_DISABLE_COPY_MOVE(RenameFolder)

@@ -1,15 +1,17 @@
 // parlevo-bench: how fast the real main window acquires, previews and renames many files.
 //
-//   parlevo-bench [--files N] [--dir FOLDER]
+//   parlevo-bench [--files N] [--dir FOLDER] [--rounds K]
 //
-// Without --files it measures 10,000 and then 100,000 files. For each count it creates the files
+// Without --files it measures 10,000 and then 100,000 files; --rounds repeats the whole
+// measurement K times, as the file system's speed varies from one run to the next. For each count it creates the files
 // in a temporary folder (below FOLDER, the system's temporary folder by default) and measures, on
 // the offscreen platform:
 //   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included
 //   preview   the preview of every row with a chain of Replace, Insert Text and Enumerate
 //   rename    the whole rename run, until its report box opens
 //   baseline  the same renames as a bare renameat2 loop over a fresh copy of the folder
-// Each phase prints the files it handled per second; the last line compares rename with baseline.
+// Each phase prints the files it handled per second; the last line compares rename with baseline
+// at the largest count, as the median of the rounds.
 
 #include "config/configkey.h"
 #include "config/configstore.h"
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -268,15 +271,21 @@ int main(int argc, char **argv)
 
     QList<int> counts;
     QString base = QDir::tempPath();
+    int rounds = 1;
     const QStringList arguments = app.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i) == QLatin1String("--files") && i + 1 < arguments.size()
+        const bool hasValue = i + 1 < arguments.size();
+        if (arguments.at(i) == QLatin1String("--files") && hasValue
             && arguments.at(i + 1).toInt() > 0)
             counts.append(arguments.at(++i).toInt());
-        else if (arguments.at(i) == QLatin1String("--dir") && i + 1 < arguments.size())
+        else if (arguments.at(i) == QLatin1String("--dir") && hasValue)
             base = arguments.at(++i);
+        else if (arguments.at(i) == QLatin1String("--rounds") && hasValue
+            && arguments.at(i + 1).toInt() > 0)
+            rounds = arguments.at(++i).toInt();
         else {
-            std::fprintf(stderr, "usage: parlevo-bench [--files N] [--dir FOLDER]\n");
+            std::fprintf(
+                stderr, "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K]\n");
             return 2;
         }
     }
@@ -290,24 +299,39 @@ int main(int argc, char **argv)
         return 1;
     ConfigStore::instance()->set(VersionCheckAuto, false);
 
-    double ratio = 0;
-    for (const int count : counts) {
-        Figures figures;
-        if (!measure(count, base, figures))
-            return 1;
-        std::printf("== %d files in the folder, %d taken by the filter ==\n", figures.folderFiles,
-            figures.rows);
-        printRate("scan", figures.rows, figures.scanSeconds);
-        printRate("preview", figures.rows, figures.previewSeconds);
-        printRate("rename", figures.rows, figures.renameSeconds);
-        printRate("baseline", figures.rows, figures.baselineSeconds);
-        const QString failed = figures.report.section(QLatin1Char('\n'), 2);
-        if (failed != QLatin1String("Failed 0") || figures.baselineFailures != 0)
-            std::printf("warning: run %s, baseline failures %d\n", qPrintable(failed),
-                figures.baselineFailures);
-        std::fflush(stdout);
-        ratio = figures.renameSeconds > 0 ? figures.baselineSeconds / figures.renameSeconds : 0;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        double ratio = 0;
+        for (const int count : counts) {
+            Figures figures;
+            if (!measure(count, base, figures))
+                return 1;
+            std::printf("== %d files in the folder, %d taken by the filter ==\n",
+                figures.folderFiles, figures.rows);
+            printRate("scan", figures.rows, figures.scanSeconds);
+            printRate("preview", figures.rows, figures.previewSeconds);
+            printRate("rename", figures.rows, figures.renameSeconds);
+            printRate("baseline", figures.rows, figures.baselineSeconds);
+            const QString failed = figures.report.section(QLatin1Char('\n'), 2);
+            if (failed != QLatin1String("Failed 0") || figures.baselineFailures != 0)
+                std::printf("warning: run %s, baseline failures %d\n", qPrintable(failed),
+                    figures.baselineFailures);
+            std::fflush(stdout);
+            ratio = figures.renameSeconds > 0 ? figures.baselineSeconds / figures.renameSeconds
+                                              : 0;
+        }
+        ratios.push_back(ratio);
     }
-    std::printf("rename/baseline: %.2f\n", ratio);
+    if (rounds > 1) {
+        std::printf("rounds:");
+        for (const double ratio : ratios)
+            std::printf(" %.2f", ratio);
+        std::printf("\n");
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const size_t middle = ratios.size() / 2;
+    const double median
+        = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+    std::printf("rename/baseline: %.2f\n", median);
     return 0;
 }
