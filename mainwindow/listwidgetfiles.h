@@ -23,6 +23,7 @@ public:
 
     // Exact, case-sensitive comparison with every row's stored path.
     bool containsPath(const QString &path) const { return pathCounts.contains(path); }
+    QString storedPath(int row) const;
 
     // Holds the index back while many rows change their paths at once (the rename run): building
     // it again from the rows at the end costs less than following each change. containsPath is
@@ -38,7 +39,6 @@ public:
     private:
         ListWidgetFiles *const list;
     };
-    QString storedPath(int row) const;
 
 Q_SIGNALS:
     // Emitted for every accepted drop; the data is valid only during delivery.
