@@ -49,8 +49,6 @@ ListWidgetFiles::PathIndexHold::~PathIndexHold()
 
 void ListWidgetFiles::replaceStoredPath(const QString &previous, const QString &path)
 {
-    if (pathIndexHeld)
-        return;
     removePath(previous);
     addPath(path);
 }
@@ -85,23 +83,20 @@ void ListWidgetFiles::dropEvent(QDropEvent *event)
 
 void ListWidgetFiles::addPaths(int first, int last)
 {
-    if (pathIndexHeld)
-        return;
     for (int row = first; row <= last; ++row)
         addPath(storedPath(row));
 }
 
 void ListWidgetFiles::removePaths(int first, int last)
 {
-    if (pathIndexHeld)
-        return;
     for (int row = first; row <= last; ++row)
         removePath(storedPath(row));
 }
 
 void ListWidgetFiles::addPath(const QString &path)
 {
-    ++pathCounts[path];
+    if (!pathIndexHeld)
+        ++pathCounts[path];
 }
 
 void ListWidgetFiles::rebuildPathIndex()
@@ -114,6 +109,8 @@ void ListWidgetFiles::rebuildPathIndex()
 
 void ListWidgetFiles::removePath(const QString &path)
 {
+    if (pathIndexHeld)
+        return;
     const auto it = pathCounts.find(path);
     if (it == pathCounts.end())
         return;

@@ -43,8 +43,10 @@ public:
 private:
     QString folderPath;
     int nameLimit = 255;
-    int handle = -1; // the open folder on POSIX systems
+#ifndef Q_OS_WIN
+    int handle = -1; // the open folder
     int openError = 0; // why the folder could not be opened
+#endif
 };
 
 // Longest file name (in bytes of the file system's encoding) the folder accepts.
