@@ -4,29 +4,51 @@
 
 FileListItem::FileListItem(const QString &path)
     : QListWidgetItem(nullptr, UserType)
-    , path(path)
+    , filePath(path)
 { }
+
+QString FileListItem::pathOf(const QListWidgetItem *item)
+{
+    if (!item)
+        return QString();
+    if (item->type() == UserType)
+        return static_cast<const FileListItem *>(item)->filePath;
+    return item->data(Qt::UserRole).toString();
+}
+
+void FileListItem::setPath(const QString &path)
+{
+    const QString previous = filePath;
+    filePath = path;
+    chainedName.clear();
+    newNameRow = -1;
+    if (auto *files = qobject_cast<ListWidgetFiles *>(listWidget()))
+        files->replaceStoredPath(previous, filePath);
+}
+
+void FileListItem::keepNewName(quint64 chainVersion, int row, const QString &name)
+{
+    chainedName = name;
+    newNameRow = row;
+    newNameChain = chainVersion;
+}
 
 QListWidgetItem *FileListItem::clone() const
 {
-    auto *copy = new FileListItem(path);
+    auto *copy = new FileListItem(filePath);
     static_cast<QListWidgetItem &>(*copy) = *this;
     return copy;
 }
 
 QVariant FileListItem::data(int role) const
 {
-    return role == Qt::UserRole ? QVariant(path) : QListWidgetItem::data(role);
+    return role == Qt::UserRole ? QVariant(filePath) : QListWidgetItem::data(role);
 }
 
 void FileListItem::setData(int role, const QVariant &value)
 {
-    if (role != Qt::UserRole) {
+    if (role == Qt::UserRole)
+        setPath(value.toString());
+    else
         QListWidgetItem::setData(role, value);
-        return;
-    }
-    const QString previous = path;
-    path = value.toString();
-    if (auto *files = qobject_cast<ListWidgetFiles *>(listWidget()))
-        files->replaceStoredPath(previous, path);
 }

@@ -5,15 +5,41 @@
 // A row of the file list. Its data under Qt::UserRole is the file's path, held apart from the
 // shown roles: the path is never displayed, so changing it tells the view nothing (a view told
 // of a change lays out and repaints all its rows), only the list's index of stored paths.
+//
+// The row also remembers the new name the rule chain last gave its file, so that the rename run
+// after a preview does not work every name out again.
 class FileListItem final : public QListWidgetItem
 {
 public:
     explicit FileListItem(const QString &path);
+
+    // The row as a FileListItem, or null for a row of another type.
+    static FileListItem *of(QListWidgetItem *item)
+    {
+        return item && item->type() == UserType ? static_cast<FileListItem *>(item) : nullptr;
+    }
+
+    // The stored path of any row; without a detour through QVariant for a FileListItem.
+    static QString pathOf(const QListWidgetItem *item);
+
+    const QString &path() const { return filePath; }
+    void setPath(const QString &path);
+
+    // The name kept by keepNewName for this version of the chain and this row, if the path has
+    // not changed since; null otherwise.
+    const QString *newName(quint64 chainVersion, int row) const
+    {
+        return row == newNameRow && chainVersion == newNameChain ? &chainedName : nullptr;
+    }
+    void keepNewName(quint64 chainVersion, int row, const QString &name);
 
     QListWidgetItem *clone() const override;
     QVariant data(int role) const override;
     void setData(int role, const QVariant &value) override;
 
 private:
-    QString path;
+    QString filePath;
+    QString chainedName;
+    int newNameRow = -1;
+    quint64 newNameChain = 0;
 };

@@ -34,16 +34,30 @@ bool isWindowsPlainName(const QString &name)
     return !isWindowsDeviceName(name);
 }
 
+#ifndef Q_OS_WIN
+// An absolute path in which no "/" is followed by another "/" or a ".": QFileInfo would leave it
+// as it is. One pass, as the rename run asks for every file.
+bool isCleanAbsolute(QStringView path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    for (qsizetype i = 1; i < path.size(); ++i) {
+        if (path[i - 1] == u'/' && (path[i] == u'/' || path[i] == u'.'))
+            return false;
+    }
+    return true;
+}
+#endif
+
 } // namespace
 
 FileRenamer::PathParts FileRenamer::splitPath(const QString &path)
 {
 #ifndef Q_OS_WIN
     // Most stored paths are absolute and clean already; QFileInfo would only copy them around.
-    if (path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("//"))
-        && !path.contains(QLatin1String("/."))) {
+    if (isCleanAbsolute(path)) {
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        return { slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1) };
+        return { slash == 0 ? QStringLiteral("/") : path.first(slash), path.sliced(slash + 1) };
     }
 #endif
     const QFileInfo info(path);
@@ -90,7 +104,9 @@ FileRenamer::Result FileRenamer::rename(
         return Result::Failed;
     }
     Platform::RenameFolder &files = folderNamed(folder);
-    if (encodedLength(newName) > files.maxFileNameLength()) {
+    // No encoding needs more than four bytes for one UTF-16 unit, so short names need no count.
+    const int limit = files.maxFileNameLength();
+    if (newName.size() * 4 > limit && encodedLength(newName) > limit) {
         if (errorText)
             *errorText = QStringLiteral("the new name is too long for the file system");
         return Result::Failed;

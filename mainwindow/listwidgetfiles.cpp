@@ -1,5 +1,7 @@
 #include "mainwindow/listwidgetfiles.h"
 
+#include "mainwindow/filelistitem.h"
+
 #include <QDragEnterEvent>
 #include <QMimeData>
 
@@ -20,7 +22,10 @@ ListWidgetFiles::ListWidgetFiles(QWidget *parent)
         [this](const QModelIndex &, int first, int last) { addPaths(first, last); });
     connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex &, int first, int last) { removePaths(first, last); });
-    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { pathCounts.clear(); });
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        pathCounts.clear();
+        pathIndexReleased = false;
+    });
 }
 
 // The base class empties the model after this part of the object is gone.
@@ -31,20 +36,20 @@ ListWidgetFiles::~ListWidgetFiles()
 
 QString ListWidgetFiles::storedPath(int row) const
 {
-    const QListWidgetItem *entry = item(row);
-    return entry ? entry->data(Qt::UserRole).toString() : QString();
+    return FileListItem::pathOf(item(row));
 }
 
-ListWidgetFiles::PathIndexHold::PathIndexHold(ListWidgetFiles *list)
-    : list(list)
+bool ListWidgetFiles::containsPath(const QString &path) const
 {
-    list->pathIndexHeld = true;
+    if (pathIndexReleased)
+        rebuildPathIndex();
+    return pathCounts.contains(path);
 }
 
-ListWidgetFiles::PathIndexHold::~PathIndexHold()
+void ListWidgetFiles::releasePathIndex()
 {
-    list->pathIndexHeld = false;
-    list->rebuildPathIndex();
+    pathCounts = {};
+    pathIndexReleased = true;
 }
 
 void ListWidgetFiles::replaceStoredPath(const QString &previous, const QString &path)
@@ -95,21 +100,22 @@ void ListWidgetFiles::removePaths(int first, int last)
 
 void ListWidgetFiles::addPath(const QString &path)
 {
-    if (!pathIndexHeld)
+    if (!pathIndexReleased)
         ++pathCounts[path];
 }
 
-void ListWidgetFiles::rebuildPathIndex()
+void ListWidgetFiles::rebuildPathIndex() const
 {
+    pathIndexReleased = false;
     pathCounts.clear();
     pathCounts.reserve(count());
     for (int row = 0; row < count(); ++row)
-        addPath(storedPath(row));
+        ++pathCounts[storedPath(row)];
 }
 
 void ListWidgetFiles::removePath(const QString &path)
 {
-    if (pathIndexHeld)
+    if (pathIndexReleased)
         return;
     const auto it = pathCounts.find(path);
     if (it == pathCounts.end())

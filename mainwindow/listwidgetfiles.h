@@ -22,23 +22,14 @@ public:
     ~ListWidgetFiles() override;
 
     // Exact, case-sensitive comparison with every row's stored path.
-    bool containsPath(const QString &path) const { return pathCounts.contains(path); }
+    bool containsPath(const QString &path) const;
     QString storedPath(int row) const;
 
-    // Holds the index back while many rows change their paths at once (the rename run): building
-    // it again from the rows at the end costs less than following each change. containsPath is
-    // not to be asked meanwhile.
-    class PathIndexHold
-    {
-        Q_DISABLE_COPY_MOVE(PathIndexHold)
-
-    public:
-        explicit PathIndexHold(ListWidgetFiles *list);
-        ~PathIndexHold();
-
-    private:
-        ListWidgetFiles *const list;
-    };
+    // Drops the index before many rows change their paths at once (the rename run). The rows'
+    // old paths are then freed as they are replaced, and the index is built again from the rows
+    // when it is next asked: that costs less than following each change, and the user only waits
+    // for it when dropping more files.
+    void releasePathIndex();
 
 Q_SIGNALS:
     // Emitted for every accepted drop; the data is valid only during delivery.
@@ -60,9 +51,10 @@ private:
     void removePaths(int first, int last);
     void addPath(const QString &path);
     void removePath(const QString &path);
-    void rebuildPathIndex();
+    void rebuildPathIndex() const;
 
-    // Stored path -> number of rows holding it (acquisition keeps that at one).
-    QHash<QString, int> pathCounts;
-    bool pathIndexHeld = false;
+    // Stored path -> number of rows holding it (acquisition keeps that at one). Built on demand
+    // after a release.
+    mutable QHash<QString, int> pathCounts;
+    mutable bool pathIndexReleased = false;
 };

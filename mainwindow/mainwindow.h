@@ -8,6 +8,7 @@
 
 class ProgressDialog;
 class QDockWidget;
+class QListWidgetItem;
 class QMimeData;
 class QPushButton;
 class QSignalMapper;
@@ -104,7 +105,10 @@ private:
     void showSupportNotice();
 
     // mainwindowfiles.cpp, mainwindowrename.cpp: add members here.
-    QString displayText(const QString &path, int row) const;
+    QString displayText(QListWidgetItem *item, int row) const;
+    // The chain's new name for the row's file, whose current name is given. A row keeps the name
+    // it got last, so the rename run after a preview does not work it out again.
+    QString newName(QListWidgetItem *item, const QString &name, int row) const;
     QStringList fileFilterPatterns() const;
     void addFoundFiles(const QStringList &files, ProgressDialog &dialog);
     bool moveCurrentFile(int offset);
@@ -121,6 +125,8 @@ private:
     Ui::MainWindow *ui = nullptr;
     QMap<int, RizevaVule *> rulesByPage;
     QList<RuleEntry *> activeRules;
+    // Changes with every change of activeRules: names kept by the rows are valid for one version.
+    quint64 ruleChainVersion = 1;
     QTimer *timer = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
     QDockWidget *dockWidgetExplorer = nullptr;

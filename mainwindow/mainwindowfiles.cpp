@@ -71,12 +71,10 @@ std::vector<std::pair<int, int>> rowRunsFromBottom(const QModelIndexList &indexe
 
 } // namespace
 
-QString MainWindow::displayText(const QString &path, int row) const
+QString MainWindow::displayText(QListWidgetItem *item, int row) const
 {
-    const FileRenamer::PathParts parts = FileRenamer::splitPath(path);
-    const QString name = ui->buttonPreview->isChecked()
-        ? Rules::applyChain(activeRules, parts.name, row)
-        : parts.name;
+    const FileRenamer::PathParts parts = FileRenamer::splitPath(FileListItem::pathOf(item));
+    const QString name = ui->buttonPreview->isChecked() ? newName(item, parts.name, row) : parts.name;
     if (!ui->checkBoxShowFullPath->isChecked())
         return name;
     // A leading "//" starts a network path and stays.
@@ -88,10 +86,22 @@ QString MainWindow::displayText(const QString &path, int row) const
     return QDir::toNativeSeparators(FileRenamer::joinPath(folder, name));
 }
 
+QString MainWindow::newName(QListWidgetItem *item, const QString &name, int row) const
+{
+    FileListItem *file = FileListItem::of(item);
+    if (!file)
+        return Rules::applyChain(activeRules, name, row);
+    if (const QString *kept = file->newName(ruleChainVersion, row))
+        return *kept;
+    const QString chained = Rules::applyChain(activeRules, name, row);
+    file->keepNewName(ruleChainVersion, row, chained);
+    return chained;
+}
+
 void MainWindow::previewItem(int row)
 {
     if (QListWidgetItem *item = ui->listWidgetFiles->item(row))
-        item->setText(displayText(item->data(Qt::UserRole).toString(), row));
+        item->setText(displayText(item, row));
 }
 
 void MainWindow::on_buttonPreview_clicked()
@@ -150,7 +160,7 @@ void MainWindow::addFoundFiles(const QStringList &files, ProgressDialog &dialog)
         const QString &path = files.at(i);
         if (!list->containsPath(path) && !batchPaths.contains(path)) {
             auto *item = new FileListItem(path);
-            item->setText(displayText(path, list->count() + int(batch.size())));
+            item->setText(displayText(item, list->count() + int(batch.size())));
             batch.append(item);
             batchPaths.insert(path);
         }

@@ -2,10 +2,10 @@
 
 #include "app/applog.h"
 #include "dialogs/messageboxes.h"
+#include "mainwindow/filelistitem.h"
 #include "mainwindow/filerenamer.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
-#include "rules/ruleentry.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
@@ -41,23 +41,27 @@ void MainWindow::on_buttonRename_clicked()
 int MainWindow::renameListedFiles(ProgressDialog &dialog, int &handled)
 {
     ListWidgetFiles *list = ui->listWidgetFiles;
-    const ListWidgetFiles::PathIndexHold hold(list);
+    list->releasePathIndex();
     FileRenamer renamer;
     int failed = 0;
     for (int row = 0; row < list->count(); ++row) {
-        const FileRenamer::PathParts parts = FileRenamer::splitPath(list->storedPath(row));
-        const QString newName = Rules::applyChain(activeRules, parts.name, row);
+        QListWidgetItem *item = list->item(row);
+        const FileRenamer::PathParts parts = FileRenamer::splitPath(FileListItem::pathOf(item));
+        const QString target = newName(item, parts.name, row);
         QString reason;
-        const FileRenamer::Result result
-            = renamer.rename(parts.folder, parts.name, newName, &reason);
+        const FileRenamer::Result result = renamer.rename(parts.folder, parts.name, target, &reason);
         ++handled;
         if (result == FileRenamer::Result::Renamed) {
-            list->item(row)->setData(Qt::UserRole, FileRenamer::joinPath(parts.folder, newName));
+            const QString path = FileRenamer::joinPath(parts.folder, target);
+            if (FileListItem *file = FileListItem::of(item))
+                file->setPath(path);
+            else
+                item->setData(Qt::UserRole, path);
         } else if (result == FileRenamer::Result::Failed) {
             ++failed;
             AppLog::instance()->write(
                 tr("Could not rename file") + QStringLiteral(" '%1'").arg(parts.name));
-            qDebug() << "rename of" << parts.name << "to" << newName << "failed:" << reason;
+            qDebug() << "rename of" << parts.name << "to" << target << "failed:" << reason;
         }
         dialog.setCurrent(row);
         if (dialog.isHidden())

@@ -69,6 +69,7 @@ void MainWindow::on_buttonAddRule_clicked()
     if (!entry)
         return;
     activeRules.append(entry);
+    ++ruleChainVersion;
     refreshRuleTree();
     on_buttonPreview_clicked();
 }
@@ -106,6 +107,7 @@ void MainWindow::onClickedRuleList(int idx)
     default:
         break;
     }
+    ++ruleChainVersion;
     QTreeWidgetItem *item = selected >= 0 ? tree->topLevelItem(selected) : nullptr;
     if (item)
         tree->setCurrentItem(item);

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <QTreeWidget>
 
 #include <memory>
 #include <unistd.h>
@@ -169,10 +171,14 @@ private Q_SLOTS:
     void runCountsFailures_data();
     void runCountsFailures();
     void cancelStopsAfterTheNextFile();
+    void runWorksWithTheChainAndRowsOfNow_data();
+    void runWorksWithTheChainAndRowsOfNow();
 
 private:
     ListWidgetFiles *list() const;
     void addReplaceRule(const QString &search, const QString &replacement, bool regExp);
+    void addEnumerateRule(int startNumber);
+    void clickRuleButton(int ruleRow, const QString &button);
     void addFiles(const QString &folder, const QStringList &names);
     void runAndAnswer(ModalAnswerer &answerer);
 
@@ -230,6 +236,27 @@ void TestRenameRun::addReplaceRule(const QString &search, const QString &replace
     if (regExpButton->isChecked() != regExp)
         QTest::mouseClick(regExpButton, Qt::LeftButton);
     QTest::mouseClick(window->findChild<QPushButton *>(u"buttonAddRule"_s), Qt::LeftButton);
+}
+
+// Numbers at the start of the name, without leading zeros.
+void TestRenameRun::addEnumerateRule(int startNumber)
+{
+    auto *chooser = window->findChild<QComboBox *>(u"comboBoxRules"_s);
+    chooser->setCurrentIndex(chooser->findText(u"Enumerate"_s));
+    auto *pages = window->findChild<QStackedWidget *>(u"stackedWidgetRules"_s);
+    auto *grid = qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
+    QVERIFY(grid);
+    auto *start = qobject_cast<QSpinBox *>(grid->itemAtPosition(0, 1)->widget());
+    QVERIFY(start);
+    start->setValue(startNumber);
+    QTest::mouseClick(window->findChild<QPushButton *>(u"buttonAddRule"_s), Qt::LeftButton);
+}
+
+void TestRenameRun::clickRuleButton(int ruleRow, const QString &button)
+{
+    auto *tree = window->findChild<QTreeWidget *>(u"treeWidgetRules"_s);
+    tree->setCurrentItem(tree->topLevelItem(ruleRow));
+    QTest::mouseClick(window->findChild<QToolButton *>(button), Qt::LeftButton);
 }
 
 // Each file holds its own name, so a file that moved can still be told apart.
@@ -540,6 +567,11 @@ void TestRenameRun::successfulRunUpdatesRowsAndReports()
     QCOMPARE(list()->count(), 3);
     window->acquireFiles(folder + u"/IMG_2.jpg"_s);
     QCOMPARE(list()->count(), 4);
+    // A row taken out after the run can come back.
+    delete list()->takeItem(1);
+    window->acquireFiles(folder + u"/Photo_2.jpg"_s);
+    QCOMPARE(list()->count(), 4);
+    QCOMPARE(list()->item(3)->data(Qt::UserRole).toString(), folder + u"/Photo_2.jpg"_s);
 }
 
 void TestRenameRun::runCountsFailures_data()
@@ -647,6 +679,60 @@ void TestRenameRun::cancelStopsAfterTheNextFile()
         (QStringList{ u"f2.txt"_s, u"f3.txt"_s, u"g0.txt"_s, u"g1.txt"_s }));
     QCOMPARE(takeLogMessages(),
         (QStringList{ u"File renaming started"_s, u"Total 4 Processed 2 Failed 0"_s }));
+}
+
+// The preview works the new names out before the run; whatever changes in between, the run
+// renames by the chain and the rows as they are when it starts.
+void TestRenameRun::runWorksWithTheChainAndRowsOfNow_data()
+{
+    QTest::addColumn<QString>("change"); // made after the preview
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("nothing") << QString() << 1 << QStringList{ u"1c1.txt"_s, u"2c2.txt"_s };
+    QTest::newRow("first rule removed")
+        << u"remove rule"_s << 1 << QStringList{ u"1a1.txt"_s, u"2a2.txt"_s };
+    QTest::newRow("second rule moved up")
+        << u"rule up"_s << 1 << QStringList{ u"1b1.txt"_s, u"2b2.txt"_s };
+    QTest::newRow("rules cleared") << u"clear rules"_s << 1
+                                   << QStringList{ u"a1.txt"_s, u"a2.txt"_s };
+    QTest::newRow("rows swapped, preview off")
+        << u"swap rows"_s << 1 << QStringList{ u"1c2.txt"_s, u"2c1.txt"_s };
+    QTest::newRow("second run") << QString() << 2 << QStringList{ u"11c1.txt"_s, u"22c2.txt"_s };
+}
+
+void TestRenameRun::runWorksWithTheChainAndRowsOfNow()
+{
+    QFETCH(QString, change);
+    QFETCH(int, runs);
+    const QString folder = files->path();
+    addFiles(folder, { u"a1.txt"_s, u"a2.txt"_s });
+    addReplaceRule(u"a"_s, u"b"_s, false);
+    addReplaceRule(u"b"_s, u"c"_s, false);
+    addEnumerateRule(1);
+    auto *preview = window->findChild<QPushButton *>(u"buttonPreview"_s);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    QCOMPARE(list()->item(1)->text(), u"2c2.txt"_s);
+
+    if (change == u"remove rule") {
+        clickRuleButton(0, u"buttonRuleListRemove"_s);
+    } else if (change == u"rule up") {
+        clickRuleButton(1, u"buttonRuleListUp"_s);
+    } else if (change == u"clear rules") {
+        clickRuleButton(0, u"buttonRuleListClear"_s);
+    } else if (change == u"swap rows") {
+        QTest::mouseClick(preview, Qt::LeftButton);
+        list()->setCurrentRow(0);
+        QTest::mouseClick(window->findChild<QToolButton *>(u"buttonFileListDown"_s),
+            Qt::LeftButton);
+        QCOMPARE(list()->item(0)->text(), u"a2.txt"_s);
+    }
+    for (int run = 0; run < runs; ++run) {
+        ModalAnswerer answerer(false);
+        runAndAnswer(answerer);
+        QCOMPARE(answerer.reportText, u"Total 2\nProcessed 2\nFailed 0"_s);
+    }
+    QTEST(QDir(folder).entryList(QDir::Files, QDir::Name), "after");
 }
 
 QTEST_MAIN(TestRenameRun)

@@ -169,6 +169,7 @@ void TestRules::enumerate_data()
     QTest::newRow("initial, row 0") << 0 << 0 << 0 << true << u"a.jpg"_s << 0 << u"0a.jpg"_s;
     QTest::newRow("initial, row 10") << 0 << 0 << 0 << true << u"k.jpg"_s << 10 << u"10k.jpg"_s;
     QTest::newRow("longer number not cut") << 2 << 1234 << 0 << true << u"a"_s << 0 << u"1234a"_s;
+    QTest::newRow("sign before the zeros") << 3 << -5 << 0 << true << u"a"_s << 1 << u"-004a"_s;
     QTest::newRow("end, before extension")
         << 0 << 1 << 4 << false << u"photo.jpg"_s << 0 << u"photo1.jpg"_s;
     QTest::newRow("end, after extension") << 0 << 0 << 0 << false << u"a.txt"_s << 2 << u"a.txt2"_s;
