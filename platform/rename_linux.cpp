@@ -3,10 +3,14 @@
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -17,6 +21,41 @@
 #endif
 
 namespace {
+
+// A file name in the file system's encoding, as QFile::encodeName writes it, held on the stack
+// for names of usual length: the rename run encodes two names for every file.
+class EncodedName
+{
+public:
+    explicit EncodedName(QStringView name)
+    {
+        // ASCII has the same bytes in every encoding a file system uses, and most names are
+        // ASCII: the converter is only asked for the others.
+        const bool ascii = std::all_of(
+            name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii) {
+            bytes.resize(name.size() + 1);
+            std::transform(name.begin(), name.end(), bytes.begin(),
+                [](QChar c) { return char(c.unicode()); });
+            length = name.size();
+        } else {
+            QStringEncoder encoder(QStringEncoder::System, QStringEncoder::Flag::Stateless);
+            bytes.resize(encoder.requiredSpace(name.size()) + 1);
+            length = encoder.appendToBuffer(bytes.data(), name) - bytes.data();
+        }
+        bytes[length] = '\0';
+    }
+
+    const char *data() const { return bytes.constData(); }
+    bool operator==(const EncodedName &other) const
+    {
+        return length == other.length && std::memcmp(data(), other.data(), size_t(length)) == 0;
+    }
+
+private:
+    QVarLengthArray<char, 256> bytes;
+    qsizetype length = 0;
+};
 
 int renameat2NoReplace(int folder, const char *from, const char *to)
 {
@@ -45,40 +84,40 @@ int linkThenUnlink(int folder, const char *from, const char *to)
     return 0;
 }
 
-int moveNoReplace(int folder, const QByteArray &from, const QByteArray &to)
+int moveNoReplace(int folder, const char *from, const char *to)
 {
-    if (renameat2NoReplace(folder, from.constData(), to.constData()) == 0)
+    if (renameat2NoReplace(folder, from, to) == 0)
         return 0;
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
-        return linkThenUnlink(folder, from.constData(), to.constData());
+        return linkThenUnlink(folder, from, to);
     return -1;
 }
 
-bool isSameFile(int folder, const QByteArray &a, const QByteArray &b)
+bool isSameFile(int folder, const char *a, const char *b)
 {
     struct stat first = {};
     struct stat second = {};
-    return ::fstatat(folder, a.constData(), &first, AT_SYMLINK_NOFOLLOW) == 0
-        && ::fstatat(folder, b.constData(), &second, AT_SYMLINK_NOFOLLOW) == 0
+    return ::fstatat(folder, a, &first, AT_SYMLINK_NOFOLLOW) == 0
+        && ::fstatat(folder, b, &second, AT_SYMLINK_NOFOLLOW) == 0
         && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // On a file system that ignores case the new name of a case-only change finds the file itself.
 // Going through a fresh name in the same folder keeps every step free of replacing.
-int moveThroughTemporary(int folder, const QByteArray &from, const QByteArray &to)
+int moveThroughTemporary(int folder, const char *from, const char *to)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QByteArray temporary = ".parlevo-"
             + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
-        if (moveNoReplace(folder, from, temporary) != 0) {
+        if (moveNoReplace(folder, from, temporary.constData()) != 0) {
             if (errno == EEXIST)
                 continue;
             return -1;
         }
-        if (moveNoReplace(folder, temporary, to) == 0)
+        if (moveNoReplace(folder, temporary.constData(), to) == 0)
             return 0;
         const int error = errno;
-        moveNoReplace(folder, temporary, from);
+        moveNoReplace(folder, temporary.constData(), from);
         errno = error;
         return -1;
     }
@@ -114,13 +153,13 @@ bool RenameFolder::rename(const QString &oldName, const QString &newName, QStrin
 {
     int error = openError;
     if (handle >= 0) {
-        const QByteArray source = QFile::encodeName(oldName);
-        const QByteArray target = QFile::encodeName(newName);
-        error = moveNoReplace(handle, source, target) == 0 ? 0 : errno;
-        if (error == EEXIST && source != target
+        const EncodedName source(oldName);
+        const EncodedName target(newName);
+        error = moveNoReplace(handle, source.data(), target.data()) == 0 ? 0 : errno;
+        if (error == EEXIST && !(source == target)
             && QString::compare(oldName, newName, Qt::CaseInsensitive) == 0
-            && isSameFile(handle, source, target))
-            error = moveThroughTemporary(handle, source, target) == 0 ? 0 : errno;
+            && isSameFile(handle, source.data(), target.data()))
+            error = moveThroughTemporary(handle, source.data(), target.data()) == 0 ? 0 : errno;
     }
     if (error == 0)
         return true;

@@ -348,6 +348,8 @@ void TestRenameRun::renamerNeverReplaces_data()
     const int failed = int(FileRenamer::Result::Failed);
     QTest::newRow("rename") << QStringList{ u"a.txt"_s } << QStringList() << u"a.txt"_s
                             << u"b.txt"_s << renamed << QStringList{ u"b.txt"_s };
+    QTest::newRow("beyond ASCII") << QStringList{ u"ä.txt"_s } << QStringList() << u"ä.txt"_s
+                                  << u"Ωμέγα 𝄞.txt"_s << renamed << QStringList{ u"Ωμέγα 𝄞.txt"_s };
     QTest::newRow("letter case only") << QStringList{ u"a.txt"_s } << QStringList() << u"a.txt"_s
                                       << u"A.TXT"_s << renamed << QStringList{ u"A.TXT"_s };
     QTest::newRow("same name") << QStringList{ u"a.txt"_s } << QStringList() << u"a.txt"_s
