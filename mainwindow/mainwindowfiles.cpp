@@ -74,7 +74,8 @@ std::vector<std::pair<int, int>> rowRunsFromBottom(const QModelIndexList &indexe
 QString MainWindow::displayText(QListWidgetItem *item, int row) const
 {
     const FileRenamer::PathParts parts = FileRenamer::splitPath(FileListItem::pathOf(item));
-    const QString name = ui->buttonPreview->isChecked() ? newName(item, parts.name, row) : parts.name;
+    const QString name
+        = ui->buttonPreview->isChecked() ? newName(item, parts.name, row) : parts.name;
     if (!ui->checkBoxShowFullPath->isChecked())
         return name;
     // A leading "//" starts a network path and stays.

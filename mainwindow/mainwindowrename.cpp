@@ -2,7 +2,6 @@
 
 #include "app/applog.h"
 #include "dialogs/messageboxes.h"
-#include "mainwindow/filelistitem.h"
 #include "mainwindow/filerenamer.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
@@ -46,17 +45,14 @@ int MainWindow::renameListedFiles(ProgressDialog &dialog, int &handled)
     int failed = 0;
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem *item = list->item(row);
-        const FileRenamer::PathParts parts = FileRenamer::splitPath(FileListItem::pathOf(item));
+        const FileRenamer::PathParts parts = FileRenamer::splitPath(list->storedPath(row));
         const QString target = newName(item, parts.name, row);
         QString reason;
-        const FileRenamer::Result result = renamer.rename(parts.folder, parts.name, target, &reason);
+        const FileRenamer::Result result
+            = renamer.rename(parts.folder, parts.name, target, &reason);
         ++handled;
         if (result == FileRenamer::Result::Renamed) {
-            const QString path = FileRenamer::joinPath(parts.folder, target);
-            if (FileListItem *file = FileListItem::of(item))
-                file->setPath(path);
-            else
-                item->setData(Qt::UserRole, path);
+            item->setData(Qt::UserRole, FileRenamer::joinPath(parts.folder, target));
         } else if (result == FileRenamer::Result::Failed) {
             ++failed;
             AppLog::instance()->write(

@@ -31,12 +31,12 @@ public:
     {
         // ASCII has the same bytes in every encoding a file system uses, and most names are
         // ASCII: the converter is only asked for the others.
-        const bool ascii = std::all_of(
-            name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+        const bool ascii
+            = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
         if (ascii) {
             bytes.resize(name.size() + 1);
-            std::transform(name.begin(), name.end(), bytes.begin(),
-                [](QChar c) { return char(c.unicode()); });
+            std::transform(
+                name.begin(), name.end(), bytes.begin(), [](QChar c) { return char(c.unicode()); });
             length = name.size();
         } else {
             QStringEncoder encoder(QStringEncoder::System, QStringEncoder::Flag::Stateless);
@@ -98,8 +98,8 @@ bool isSameFile(int folder, const char *a, const char *b)
     struct stat first = {};
     struct stat second = {};
     return ::fstatat(folder, a, &first, AT_SYMLINK_NOFOLLOW) == 0
-        && ::fstatat(folder, b, &second, AT_SYMLINK_NOFOLLOW) == 0
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+        && ::fstatat(folder, b, &second, AT_SYMLINK_NOFOLLOW) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
 
 // On a file system that ignores case the new name of a case-only change finds the file itself.
@@ -107,8 +107,8 @@ bool isSameFile(int folder, const char *a, const char *b)
 int moveThroughTemporary(int folder, const char *from, const char *to)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QByteArray temporary = ".parlevo-"
-            + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        const QByteArray temporary
+            = ".parlevo-" + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
         if (moveNoReplace(folder, from, temporary.constData()) != 0) {
             if (errno == EEXIST)
                 continue;

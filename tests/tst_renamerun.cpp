@@ -696,8 +696,8 @@ void TestRenameRun::runWorksWithTheChainAndRowsOfNow_data()
         << u"remove rule"_s << 1 << QStringList{ u"1a1.txt"_s, u"2a2.txt"_s };
     QTest::newRow("second rule moved up")
         << u"rule up"_s << 1 << QStringList{ u"1b1.txt"_s, u"2b2.txt"_s };
-    QTest::newRow("rules cleared") << u"clear rules"_s << 1
-                                   << QStringList{ u"a1.txt"_s, u"a2.txt"_s };
+    QTest::newRow("rules cleared")
+        << u"clear rules"_s << 1 << QStringList{ u"a1.txt"_s, u"a2.txt"_s };
     QTest::newRow("rows swapped, preview off")
         << u"swap rows"_s << 1 << QStringList{ u"1c2.txt"_s, u"2c1.txt"_s };
     QTest::newRow("second run") << QString() << 2 << QStringList{ u"11c1.txt"_s, u"22c2.txt"_s };
@@ -725,8 +725,8 @@ void TestRenameRun::runWorksWithTheChainAndRowsOfNow()
     } else if (change == u"swap rows") {
         QTest::mouseClick(preview, Qt::LeftButton);
         list()->setCurrentRow(0);
-        QTest::mouseClick(window->findChild<QToolButton *>(u"buttonFileListDown"_s),
-            Qt::LeftButton);
+        QTest::mouseClick(
+            window->findChild<QToolButton *>(u"buttonFileListDown"_s), Qt::LeftButton);
         QCOMPARE(list()->item(0)->text(), u"a2.txt"_s);
     }
     for (int run = 0; run < runs; ++run) {
