@@ -176,6 +176,7 @@ private Q_SLOTS:
 
 private:
     ListWidgetFiles *list() const;
+    QGridLayout *showRulePage(const QString &kind);
     void addReplaceRule(const QString &search, const QString &replacement, bool regExp);
     void addEnumerateRule(int startNumber);
     void clickRuleButton(int ruleRow, const QString &button);
@@ -219,13 +220,19 @@ ListWidgetFiles *TestRenameRun::list() const
     return window->findChild<ListWidgetFiles *>(u"listWidgetFiles"_s);
 }
 
-// Through the real editor page: its widgets sit at fixed places of the page's grid.
-void TestRenameRun::addReplaceRule(const QString &search, const QString &replacement, bool regExp)
+// The editor page of the kind, shown through the chooser: its widgets sit at fixed places of the
+// page's grid.
+QGridLayout *TestRenameRun::showRulePage(const QString &kind)
 {
     auto *chooser = window->findChild<QComboBox *>(u"comboBoxRules"_s);
-    chooser->setCurrentIndex(chooser->findText(u"Replace"_s));
+    chooser->setCurrentIndex(chooser->findText(kind));
     auto *pages = window->findChild<QStackedWidget *>(u"stackedWidgetRules"_s);
-    auto *grid = qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
+    return qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
+}
+
+void TestRenameRun::addReplaceRule(const QString &search, const QString &replacement, bool regExp)
+{
+    QGridLayout *grid = showRulePage(u"Replace"_s);
     QVERIFY(grid);
     auto *searchEdit = qobject_cast<QLineEdit *>(grid->itemAtPosition(0, 1)->widget());
     auto *replaceEdit = qobject_cast<QLineEdit *>(grid->itemAtPosition(1, 1)->widget());
@@ -241,10 +248,7 @@ void TestRenameRun::addReplaceRule(const QString &search, const QString &replace
 // Numbers at the start of the name, without leading zeros.
 void TestRenameRun::addEnumerateRule(int startNumber)
 {
-    auto *chooser = window->findChild<QComboBox *>(u"comboBoxRules"_s);
-    chooser->setCurrentIndex(chooser->findText(u"Enumerate"_s));
-    auto *pages = window->findChild<QStackedWidget *>(u"stackedWidgetRules"_s);
-    auto *grid = qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
+    QGridLayout *grid = showRulePage(u"Enumerate"_s);
     QVERIFY(grid);
     auto *start = qobject_cast<QSpinBox *>(grid->itemAtPosition(0, 1)->widget());
     QVERIFY(start);
