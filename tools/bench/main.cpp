@@ -3,13 +3,15 @@
 //   parlevo-bench [--files N] [--dir FOLDER] [--rounds K]
 //
 // Without --files it measures 10,000 and then 100,000 files; --rounds repeats the whole
-// measurement K times, as the file system's speed varies from one run to the next. For each count it creates the files
-// in a temporary folder (below FOLDER, the system's temporary folder by default) and measures, on
-// the offscreen platform:
+// measurement K times, as the file system's speed varies from one run to the next. For each count
+// it creates the files in a temporary folder (below FOLDER, the system's temporary folder by
+// default) and measures, on the offscreen platform:
 //   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included
 //   preview   the preview of every row with a chain of Replace, Insert Text and Enumerate
 //   rename    the whole rename run, until its report box opens
-//   baseline  the same renames as a bare renameat2 loop over a fresh copy of the folder
+//   baseline  the same renames as a bare renameat2 loop over a fresh copy of the folder, once
+//             before and once after the run, at the mean of the two times: the machine's speed
+//             drifts over the seconds of a measurement, and bracketing the run cancels that drift
 // Each phase prints the files it handled per second; the last line compares rename with baseline
 // at the largest count, as the median of the rounds.
 
@@ -210,9 +212,11 @@ bool measure(int count, const QString &base, Figures &figures)
     if (!work.isValid())
         return false;
     const QString original = work.filePath(QStringLiteral("files"));
-    const QString copy = work.filePath(QStringLiteral("copy"));
+    const QString copyBefore = work.filePath(QStringLiteral("before"));
+    const QString copyAfter = work.filePath(QStringLiteral("after"));
     createFiles(original, count);
-    createFiles(copy, count);
+    createFiles(copyBefore, count);
+    createFiles(copyAfter, count);
     figures.folderFiles = count;
 
     MainWindow window;
@@ -238,8 +242,14 @@ bool measure(int count, const QString &base, Figures &figures)
     window.on_buttonPreview_clicked();
     figures.previewSeconds = secondsOf(clock);
 
-    const RenamePairs pairs = baselinePairs(window, list, original, copy);
-    // Both timed runs start with the creation of the files written out.
+    const RenamePairs pairsBefore = baselinePairs(window, list, original, copyBefore);
+    const RenamePairs pairsAfter = baselinePairs(window, list, original, copyAfter);
+    // Every timed loop starts with the files written out.
+    ::sync();
+    clock.restart();
+    figures.baselineFailures = renameLoop(pairsBefore);
+    const double before = secondsOf(clock);
+
     ::sync();
     ReportCloser closer(clock);
     qApp->installEventFilter(&closer);
@@ -251,8 +261,8 @@ bool measure(int count, const QString &base, Figures &figures)
 
     ::sync();
     clock.restart();
-    figures.baselineFailures = renameLoop(pairs);
-    figures.baselineSeconds = secondsOf(clock);
+    figures.baselineFailures += renameLoop(pairsAfter);
+    figures.baselineSeconds = (before + secondsOf(clock)) / 2;
     return true;
 }
 
