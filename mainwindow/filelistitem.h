@@ -22,9 +22,6 @@ public:
     // The stored path of any row; without a detour through QVariant for a FileListItem.
     static QString pathOf(const QListWidgetItem *item);
 
-    const QString &path() const { return filePath; }
-    void setPath(const QString &path);
-
     // The name kept by keepNewName for this version of the chain and this row, if the path has
     // not changed since; null otherwise.
     const QString *newName(quint64 chainVersion, int row) const
@@ -38,6 +35,8 @@ public:
     void setData(int role, const QVariant &value) override;
 
 private:
+    void setPath(const QString &path);
+
     QString filePath;
     QString chainedName;
     int newNameRow = -1;

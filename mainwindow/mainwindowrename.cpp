@@ -2,6 +2,7 @@
 
 #include "app/applog.h"
 #include "dialogs/messageboxes.h"
+#include "mainwindow/filelistitem.h"
 #include "mainwindow/filerenamer.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
@@ -45,7 +46,7 @@ int MainWindow::renameListedFiles(ProgressDialog &dialog, int &handled)
     int failed = 0;
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem *item = list->item(row);
-        const FileRenamer::PathParts parts = FileRenamer::splitPath(list->storedPath(row));
+        const FileRenamer::PathParts parts = FileRenamer::splitPath(FileListItem::pathOf(item));
         const QString target = newName(item, parts.name, row);
         QString reason;
         const FileRenamer::Result result

@@ -49,9 +49,6 @@ private:
 #endif
 };
 
-// Longest file name (in bytes of the file system's encoding) the folder accepts.
-int maxFileNameLength(const QString &folder);
-
 // Auto-start at login: on Linux an XDG autostart entry, on Windows the Run registry value.
 // `exec` is the command line to start (program path and arguments).
 bool autoStartEnabled(const QString &program, const QString &arguments);

@@ -168,9 +168,4 @@ bool RenameFolder::rename(const QString &oldName, const QString &newName, QStrin
     return false;
 }
 
-int maxFileNameLength(const QString &folder)
-{
-    return nameLimitOf(::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX));
-}
-
 } // namespace Platform

@@ -12,32 +12,7 @@ std::wstring nativePath(const QString &path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
-} // namespace
-
-namespace Platform {
-
-RenameFolder::RenameFolder(const QString &path)
-    : folderPath(path)
-    , nameLimit(maxFileNameLength(path))
-{ }
-
-RenameFolder::~RenameFolder() = default;
-
-bool RenameFolder::rename(const QString &oldName, const QString &newName, QString *errorText)
-{
-    const QString folder = folderPath.endsWith(QLatin1Char('/')) ? folderPath
-                                                                 : folderPath + QLatin1Char('/');
-    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail, and without
-    // MOVEFILE_COPY_ALLOWED it never turns into a copy. A change of letter case alone names the
-    // same file and succeeds.
-    if (::MoveFileExW(nativePath(folder + oldName).c_str(), nativePath(folder + newName).c_str(), 0))
-        return true;
-    if (errorText)
-        *errorText = qt_error_string(int(::GetLastError()));
-    return false;
-}
-
-int maxFileNameLength(const QString &folder)
+int volumeNameLimit(const QString &folder)
 {
     wchar_t root[MAX_PATH + 1] = {};
     DWORD maxComponent = 0;
@@ -46,6 +21,32 @@ int maxFileNameLength(const QString &folder)
         && maxComponent > 0)
         return int(maxComponent);
     return 255;
+}
+
+} // namespace
+
+namespace Platform {
+
+RenameFolder::RenameFolder(const QString &path)
+    : folderPath(path)
+    , nameLimit(volumeNameLimit(path))
+{ }
+
+RenameFolder::~RenameFolder() = default;
+
+bool RenameFolder::rename(const QString &oldName, const QString &newName, QString *errorText)
+{
+    const QString folder
+        = folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
+    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail, and without
+    // MOVEFILE_COPY_ALLOWED it never turns into a copy. A change of letter case alone names the
+    // same file and succeeds.
+    if (::MoveFileExW(
+            nativePath(folder + oldName).c_str(), nativePath(folder + newName).c_str(), 0))
+        return true;
+    if (errorText)
+        *errorText = qt_error_string(int(::GetLastError()));
+    return false;
 }
 
 } // namespace Platform

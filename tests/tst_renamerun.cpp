@@ -443,7 +443,7 @@ void TestRenameRun::nameLengthCountsEncodedBytes()
 {
     const QString folder = files->path();
     writeFile(folder + u"/a.txt"_s, "a");
-    const int limit = Platform::maxFileNameLength(folder);
+    const int limit = Platform::RenameFolder(folder).maxFileNameLength();
     QVERIFY(limit > 2);
 
     // Fewer characters than the limit, but two bytes each: too long, even for root.
