@@ -45,6 +45,9 @@ public:
     void refreshRuleTree();
     void previewItem(int row);
     void acquireFiles(const QString &path);
+    // Adds the files and folders as one acquisition, as a drop of them would (the command line,
+    // the file dialogs and the clipboard come here too).
+    void acquirePaths(const QStringList &paths);
 
     // Window state.
     void restoreSettings();

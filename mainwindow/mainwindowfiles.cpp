@@ -1,7 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "mainwindow/filelistitem.h"
-#include "mainwindow/filerenamer.h"
+#include "engine/filerenamer.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
 #include "rules/ruleentry.h"
@@ -180,12 +180,20 @@ void MainWindow::onFileListAdded(const QMimeData *data)
     if (!data)
         return;
     const QList<QUrl> urls = data->urls();
+    QStringList paths;
     for (const QUrl &url : urls) {
         // A web link has no local path; it would only make a row that names no file.
         const QString path = url.toLocalFile();
         if (!path.isEmpty())
-            acquireFiles(path);
+            paths.append(path);
     }
+    acquirePaths(paths);
+}
+
+void MainWindow::acquirePaths(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        acquireFiles(path);
 }
 
 void MainWindow::onClickedFileList(int idx)

@@ -3,7 +3,7 @@
 #include "app/applog.h"
 #include "dialogs/messageboxes.h"
 #include "mainwindow/filelistitem.h"
-#include "mainwindow/filerenamer.h"
+#include "engine/filerenamer.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
 #include "ui_mainwindow.h"

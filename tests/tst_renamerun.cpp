@@ -1,7 +1,7 @@
 #include "app/applog.h"
 #include "config/configkey.h"
 #include "config/configstore.h"
-#include "mainwindow/filerenamer.h"
+#include "engine/filerenamer.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progressdialog.h"

@@ -1,7 +1,7 @@
 // Random file names (any UTF-16, lone surrogates, very long) through random chains of all five
 // rule kinds with the parameters their pages allow: no crash, no undefined behaviour, and the
 // rename guard lets no result through that would leave the file's folder.
-#include "mainwindow/filerenamer.h"
+#include "engine/filerenamer.h"
 #include "rules/changecaseentry.h"
 #include "rules/enumerateentry.h"
 #include "rules/inserttextentry.h"

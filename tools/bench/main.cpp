@@ -17,7 +17,7 @@
 
 #include "config/configkey.h"
 #include "config/configstore.h"
-#include "mainwindow/filerenamer.h"
+#include "engine/filerenamer.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
 #include "rules/ruleentry.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/filerenamer.h"
+#include "engine/filerenamer.h"
 
 #include "platform/platform.h"
 
