@@ -37,6 +37,7 @@ QListWidgetItem *FileListItem::clone() const
 {
     auto *copy = new FileListItem(filePath);
     static_cast<QListWidgetItem &>(*copy) = *this;
+    copy->listedFolder = listedFolder;
     return copy;
 }
 

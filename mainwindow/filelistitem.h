@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform.h"
+
 #include <QListWidgetItem>
 
 // A row of the file list. Its data under Qt::UserRole is the file's path, held apart from the
@@ -30,6 +32,11 @@ public:
     }
     void keepNewName(quint64 chainVersion, int row, const QString &name);
 
+    // The folder the file was listed in, as it was when the row was added: the rename run renames
+    // nothing in a folder that has been replaced since (by a link or another folder).
+    const Platform::FileIdentity &folderIdentity() const { return listedFolder; }
+    void setFolderIdentity(const Platform::FileIdentity &identity) { listedFolder = identity; }
+
     QListWidgetItem *clone() const override;
     QVariant data(int role) const override;
     void setData(int role, const QVariant &value) override;
@@ -41,4 +48,5 @@ private:
     QString chainedName;
     int newNameRow = -1;
     quint64 newNameChain = 0;
+    Platform::FileIdentity listedFolder;
 };

@@ -20,6 +20,24 @@ QString osVersionText();
 QString systemArchitecture();
 QString systemType();
 
+// Which file system entry a path names, read without following a link: two paths with equal,
+// valid identities name the same entry. Tells a folder apart from the one, or the link, that
+// replaced it under the same path.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool valid = false;
+
+    bool operator==(const FileIdentity &other) const
+    {
+        return valid == other.valid && device == other.device && inode == other.inode;
+    }
+    bool operator!=(const FileIdentity &other) const { return !(*this == other); }
+};
+// Invalid when the entry does not exist or cannot be read.
+FileIdentity fileIdentity(const QString &path);
+
 // A folder whose files are renamed by name. Its name limit is asked once for all its files, and on
 // POSIX systems the folder stays open, so a run over thousands of files does not walk the same
 // path again for each of them.
@@ -34,6 +52,10 @@ public:
     const QString &path() const { return folderPath; }
     // Longest file name (in bytes of the file system's encoding) the folder accepts.
     int maxFileNameLength() const { return nameLimit; }
+    // The entry the folder was opened as: compared with the identity recorded when its files
+    // were listed, it tells whether the path still names that folder. Invalid when it could not
+    // be opened.
+    FileIdentity identity() const;
 
     // Renames the file oldName to newName without ever replacing or copying: fails when newName
     // exists. On failure returns false and sets errorText (when given) to the system's reason.

@@ -134,6 +134,14 @@ int nameLimitOf(long limit)
 
 namespace Platform {
 
+FileIdentity fileIdentity(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return { quint64(info.st_dev), quint64(info.st_ino), true };
+}
+
 RenameFolder::RenameFolder(const QString &path)
     : folderPath(path)
 {
@@ -147,6 +155,14 @@ RenameFolder::~RenameFolder()
 {
     if (handle >= 0)
         ::close(handle);
+}
+
+FileIdentity RenameFolder::identity() const
+{
+    struct stat info = {};
+    if (handle < 0 || ::fstat(handle, &info) != 0)
+        return {};
+    return { quint64(info.st_dev), quint64(info.st_ino), true };
 }
 
 bool RenameFolder::rename(const QString &oldName, const QString &newName, QString *errorText)

@@ -27,6 +27,28 @@ int volumeNameLimit(const QString &folder)
 
 namespace Platform {
 
+FileIdentity fileIdentity(const QString &path)
+{
+    // The reparse point itself, not what it points to, as lstat reads a link.
+    const HANDLE file = ::CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const bool read = ::GetFileInformationByHandle(file, &info);
+    ::CloseHandle(file);
+    if (!read)
+        return {};
+    return { quint64(info.dwVolumeSerialNumber),
+        (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true };
+}
+
+FileIdentity RenameFolder::identity() const
+{
+    return fileIdentity(folderPath);
+}
+
 RenameFolder::RenameFolder(const QString &path)
     : folderPath(path)
     , nameLimit(volumeNameLimit(path))
