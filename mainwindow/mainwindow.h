@@ -25,8 +25,9 @@ class MainWindow;
 // explorer docks, the tray icon, and the renaming engine's operations that work on them.
 // Its implementation is split by concern: mainwindow.cpp (form, wiring, dispatch),
 // mainwindowrules.cpp (rule kinds and the active rule list), mainwindowfiles.cpp (file list,
-// preview, acquisition), mainwindowrename.cpp (the rename run), mainwindowdocks.cpp (timer tick,
-// log and explorer docks), mainwindowstate.cpp (window state, tray, opacity, closing).
+// preview), mainwindowacquire.cpp (adding files and folders to the list), mainwindowrename.cpp
+// (the rename run), mainwindowdocks.cpp (timer tick, log and explorer docks), mainwindowstate.cpp
+// (window state, tray, opacity, closing).
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -112,13 +113,15 @@ private:
     // The chain's new name for the row's file, whose current name is given. A row keeps the name
     // it got last, so the rename run after a preview does not work it out again.
     QString newName(QListWidgetItem *item, const QString &name, int row) const;
-    QStringList fileFilterPatterns() const;
-    void addFoundFiles(const QStringList &files, ProgressDialog &dialog);
     bool moveCurrentFile(int offset);
     bool removeSelectedFiles();
     // Renames every row until the end or a Cancel; returns the failures, sets handled.
     int renameListedFiles(ProgressDialog &dialog, int &handled);
     void showRenameReport(const QString &report);
+
+    // mainwindowacquire.cpp: add members here.
+    QStringList fileFilterPatterns() const;
+    void addFoundFiles(const QStringList &files, ProgressDialog &dialog);
 
     // mainwindowdocks.cpp: add members here.
     bool versionCheckCounterStarted = false;
