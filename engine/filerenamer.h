@@ -56,9 +56,10 @@ public:
     Result rename(const QString &folder, const QString &oldName, const QString &newName,
         QString *errorText = nullptr);
 
-private:
+    // The open folder the renames of that path go through; opened when another was open.
     Platform::RenameFolder &folderNamed(const QString &path);
 
+private:
     // The folder of the last rename: the files of a run mostly come folder by folder.
     std::unique_ptr<Platform::RenameFolder> lastFolder;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 // The small layer over the operating system that the core needs. One implementation per OS:
@@ -38,6 +39,10 @@ struct FileIdentity
 // Invalid when the entry does not exist or cannot be read.
 FileIdentity fileIdentity(const QString &path);
 
+// Every entry name of the folder, decoded from the file system's encoding (a name that does not
+// decode cleanly holds U+FFFD). False, with names unchanged, when the folder cannot be read.
+bool listFolderNames(const QString &path, QSet<QString> &names);
+
 // A folder whose files are renamed by name. Its name limit is asked once for all its files, and on
 // POSIX systems the folder stays open, so a run over thousands of files does not walk the same
 // path again for each of them.
@@ -56,6 +61,9 @@ public:
     // were listed, it tells whether the path still names that folder. Invalid when it could not
     // be opened.
     FileIdentity identity() const;
+    // Where the opened folder is now: its path, unless the folder has been moved since it was
+    // opened (renames relative to an open folder follow it there).
+    QString currentPath() const;
 
     // Renames the file oldName to newName without ever replacing or copying: fails when newName
     // exists. On failure returns false and sets errorText (when given) to the system's reason.

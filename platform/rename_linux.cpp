@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -104,7 +105,8 @@ bool isSameFile(int folder, const char *a, const char *b)
 
 // On a file system that ignores case the new name of a case-only change finds the file itself.
 // Going through a fresh name in the same folder keeps every step free of replacing.
-int moveThroughTemporary(int folder, const char *from, const char *to)
+// When the second step and its rollback both fail, stranded gets the name the file is left at.
+int moveThroughTemporary(int folder, const char *from, const char *to, QByteArray &stranded)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QByteArray temporary
@@ -117,7 +119,8 @@ int moveThroughTemporary(int folder, const char *from, const char *to)
         if (moveNoReplace(folder, temporary.constData(), to) == 0)
             return 0;
         const int error = errno;
-        moveNoReplace(folder, temporary.constData(), from);
+        if (moveNoReplace(folder, temporary.constData(), from) != 0)
+            stranded = temporary;
         errno = error;
         return -1;
     }
@@ -140,6 +143,21 @@ FileIdentity fileIdentity(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     return { quint64(info.st_dev), quint64(info.st_ino), true };
+}
+
+bool listFolderNames(const QString &path, QSet<QString> &names)
+{
+    DIR *folder = ::opendir(QFile::encodeName(path).constData());
+    if (!folder)
+        return false;
+    while (const dirent *entry = ::readdir(folder)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        names.insert(QFile::decodeName(name));
+    }
+    ::closedir(folder);
+    return true;
 }
 
 RenameFolder::RenameFolder(const QString &path)
@@ -165,9 +183,24 @@ FileIdentity RenameFolder::identity() const
     return { quint64(info.st_dev), quint64(info.st_ino), true };
 }
 
+QString RenameFolder::currentPath() const
+{
+    if (handle < 0 || fileIdentity(folderPath) == identity())
+        return folderPath;
+    char target[PATH_MAX + 1];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(handle);
+    const ssize_t length = ::readlink(link.constData(), target, PATH_MAX);
+    // A folder moved out of reach, or deleted, has no path to give.
+    const QByteArray now(target, length > 0 ? length : 0);
+    if (!now.startsWith('/') || now.endsWith(" (deleted)"))
+        return folderPath;
+    return QFile::decodeName(now);
+}
+
 bool RenameFolder::rename(const QString &oldName, const QString &newName, QString *errorText)
 {
     int error = openError;
+    QByteArray stranded;
     if (handle >= 0) {
         const EncodedName source(oldName);
         const EncodedName target(newName);
@@ -175,12 +208,18 @@ bool RenameFolder::rename(const QString &oldName, const QString &newName, QStrin
         if (error == EEXIST && !(source == target)
             && QString::compare(oldName, newName, Qt::CaseInsensitive) == 0
             && isSameFile(handle, source.data(), target.data()))
-            error = moveThroughTemporary(handle, source.data(), target.data()) == 0 ? 0 : errno;
+            error = moveThroughTemporary(handle, source.data(), target.data(), stranded) == 0
+                ? 0
+                : errno;
     }
     if (error == 0)
         return true;
-    if (errorText)
+    if (errorText) {
         *errorText = qt_error_string(error);
+        if (!stranded.isEmpty())
+            *errorText += QStringLiteral("; the file is now named ")
+                + QFile::decodeName(stranded);
+    }
     return false;
 }
 

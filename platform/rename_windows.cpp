@@ -44,6 +44,28 @@ FileIdentity fileIdentity(const QString &path)
         (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true };
 }
 
+bool listFolderNames(const QString &path, QSet<QString> &names)
+{
+    const QString folder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    WIN32_FIND_DATAW entry = {};
+    const HANDLE search = ::FindFirstFileExW(nativePath(folder + QLatin1Char('*')).c_str(),
+        FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    do {
+        const QString name = QString::fromWCharArray(entry.cFileName);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            names.insert(name);
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    return true;
+}
+
+QString RenameFolder::currentPath() const
+{
+    return folderPath;
+}
+
 FileIdentity RenameFolder::identity() const
 {
     return fileIdentity(folderPath);

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/filerenamer.h"
+#include "platform/platform.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QVector>
+
+class FolderContents;
+
+// One listed file and the name the rule chain gives it: what a plan is made of.
+struct RenameRequest
+{
+    QString folder; // as FileRenamer::splitPath gives it
+    QString oldName;
+    QString newName;
+    Platform::FileIdentity folderIdentity; // the folder as listed; invalid: not checked
+};
+
+// The plan of a rename run: for every listed file what will happen to it, and the order of the
+// renames that makes every target free when its turn comes.
+//
+// The first row to claim a new name in a folder keeps it. A target held by another listed file
+// that moves away in the same run is no conflict: a chain (a shift) is renamed from its far end,
+// and a cycle (a swap, a rotation) parks one file under a temporary name in the same folder, so
+// every step is a rename that never replaces anything. A target held by a file that stays, inside
+// or outside the list, fails the row, and with it every row whose target it would have freed.
+class RenamePlan
+{
+    Q_DECLARE_TR_FUNCTIONS(RenamePlan)
+
+public:
+    enum class Status : quint8 {
+        Rename, // will be renamed
+        Unchanged, // the new name is the old one; nothing to do
+        InvalidName, // the new name cannot stand as a file name of the folder: see Item::invalid
+        DuplicateName, // an earlier row claims the same new name (Item::conflictRow)
+        TargetExists, // a file of the new name exists and stays (listed: Item::conflictRow)
+        Missing, // the file no longer exists
+        FolderChanged // the folder's path now names another folder, or a link
+    };
+    enum class Invalid : quint8 {
+        None,
+        Empty,
+        Dots, // "." or ".."
+        Separator, // holds a "/" (or a NUL)
+        Reserved, // a character or device name the system refuses (Windows)
+        TooLong,
+        NotEncodable, // cannot be written in the file system's encoding
+        OldName // the stored path names no file (empty or dotted name)
+    };
+    enum class Move : quint8 {
+        Direct, // old name -> new name
+        ToTemporary, // old name -> temporary name, opening a cycle
+        FromTemporary // temporary name -> new name, closing it
+    };
+
+    struct Item
+    {
+        QString folder;
+        QString oldName;
+        QString newName;
+        QString temporaryName; // where a cycle parks the file; empty for all others
+        Platform::FileIdentity folderIdentity;
+        int conflictRow = -1;
+        Status status = Status::Rename;
+        Invalid invalid = Invalid::None;
+    };
+    struct Step
+    {
+        int item = 0;
+        Move move = Move::Direct;
+        // Part of the cycle an earlier step opened: a cancel waits until the cycle is closed.
+        bool continuesCycle = false;
+    };
+
+    RenamePlan() = default;
+    // A plan of given steps, for a run that is not worked out from rows (an undo).
+    RenamePlan(QVector<Item> items, QVector<Step> steps);
+
+    // Works out statuses and steps; asks contents for every name it needs to know about. Item i
+    // of the plan is request i.
+    static RenamePlan build(const QVector<RenameRequest> &requests, FolderContents &contents,
+        FileRenamer::NameRules rules = FileRenamer::hostRules);
+
+    const QVector<Item> &items() const { return planItems; }
+    const QVector<Step> &steps() const { return planSteps; }
+    int count(Status status) const { return statusCounts[int(status)]; }
+
+    // The names a step renames from and to.
+    const QString &source(const Step &step) const;
+    const QString &target(const Step &step) const;
+
+    // Why an item will not be renamed as shown, in one translated sentence; empty for Rename
+    // and Unchanged.
+    QString reason(int item) const;
+
+private:
+    void countStatuses();
+    void orderSteps(FolderContents &contents);
+
+    QVector<Item> planItems;
+    QVector<Step> planSteps;
+    int statusCounts[7] = {};
+};

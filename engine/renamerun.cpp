@@ -1,0 +1,133 @@
+#include "engine/renamerun.h"
+
+#include "engine/filerenamer.h"
+#include "engine/runobserver.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// Outcomes cross to the caller's thread in batches: one queued call per file would cost more
+// than the rename itself.
+constexpr int batchSize = 4096;
+constexpr int batchIntervalMs = 25;
+
+} // namespace
+
+RunObserver::~RunObserver() = default;
+
+RenameRun::RenameRun(RenamePlan plan, QObject *parent)
+    : QObject(parent)
+    , runPlan(std::move(plan))
+{
+    qRegisterMetaType<QVector<RenameRun::Outcome>>();
+}
+
+RenameRun::~RenameRun()
+{
+    cancel();
+    wait();
+}
+
+void RenameRun::start()
+{
+    thread.reset(QThread::create([this] { execute(); }));
+    thread->start();
+}
+
+bool RenameRun::isFinished() const
+{
+    return !thread || thread->isFinished();
+}
+
+void RenameRun::wait()
+{
+    if (thread)
+        thread->wait();
+}
+
+void RenameRun::execute()
+{
+    using Move = RenamePlan::Move;
+    QString error;
+    if (runObserver && !runObserver->runStarting(runPlan, &error)) {
+        Q_EMIT finished(false, error);
+        return;
+    }
+    const QVector<RenamePlan::Step> &steps = runPlan.steps();
+    const QVector<RenamePlan::Item> &items = runPlan.items();
+    std::vector<bool> done(size_t(steps.size()), false);
+    FileRenamer renamer;
+    QVector<Outcome> batch;
+    QElapsedTimer sinceBatch;
+    sinceBatch.start();
+    const auto flush = [&] {
+        if (!batch.isEmpty())
+            Q_EMIT outcomesReady(batch);
+        batch.clear();
+        sinceBatch.restart();
+    };
+
+    QString folderPath;
+    Platform::FileIdentity folderNow;
+    const auto leaveFolder = [&] {
+        if (folderPath.isEmpty())
+            return;
+        const QString now = renamer.folderNamed(folderPath).currentPath();
+        if (now != folderPath)
+            Q_EMIT folderMoved(folderPath, now);
+    };
+    bool cycleBroken = false; // the open cycle could not park its file: its other steps wait
+    bool cancelled = false;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const RenamePlan::Step &step = steps.at(i);
+        if (!step.continuesCycle && cancelRequested.load(std::memory_order_relaxed)) {
+            cancelled = true;
+            break;
+        }
+        const RenamePlan::Item &item = items.at(step.item);
+        if (item.folder != folderPath) {
+            leaveFolder();
+            folderPath = item.folder;
+            folderNow = renamer.folderNamed(folderPath).identity();
+        }
+        Outcome outcome { step.item, false, QString() };
+        bool report = true;
+        if (item.folderIdentity.valid && item.folderIdentity != folderNow) {
+            outcome.reason = tr("Its folder has been replaced since the file was added.");
+            report = step.move != Move::FromTemporary;
+        } else if (step.continuesCycle && cycleBroken) {
+            outcome.reason = tr("Another file of its cycle could not be moved.");
+            report = step.move != Move::FromTemporary;
+        } else {
+            const bool renamed = renamer.rename(folderPath, runPlan.source(step),
+                                     runPlan.target(step), &outcome.reason)
+                == FileRenamer::Result::Renamed;
+            done[size_t(i)] = renamed;
+            outcome.renamed = renamed;
+            if (step.move == Move::ToTemporary) {
+                cycleBroken = !renamed;
+                report = !renamed;
+                outcome.renamed = false;
+            } else if (step.move == Move::FromTemporary && !renamed) {
+                // The parked file goes back to its old name; only where that is taken too does it
+                // stay parked, and the report says where it is.
+                QString backReason;
+                if (renamer.rename(folderPath, item.temporaryName, item.oldName, &backReason)
+                    != FileRenamer::Result::Renamed)
+                    outcome.reason += QLatin1Char(' ')
+                        + tr("The file is now named %1.").arg(item.temporaryName);
+            }
+        }
+        if (report)
+            batch.append(outcome);
+        taken.store(int(i + 1), std::memory_order_relaxed);
+        if (batch.size() >= batchSize || sinceBatch.hasExpired(batchIntervalMs))
+            flush();
+    }
+    leaveFolder();
+    flush();
+    if (runObserver)
+        runObserver->runEnded(runPlan, done);
+    Q_EMIT finished(cancelled, QString());
+}
