@@ -13,12 +13,23 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QIcon>
 #include <QLocale>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QSysInfo>
 
 namespace {
+
+// The program's icon at every size the desktop icons are drawn at, for the title bars, the task
+// bar and the window switcher.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/icons/parlevo-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 QString splashText()
 {
@@ -56,6 +67,8 @@ void Application::setIdentity()
     setApplicationVersion(AppInfo::applicationVersion());
     setOrganizationName(AppInfo::organizationName());
     setOrganizationDomain(AppInfo::organizationDomain());
+    // Lets task bars and Wayland compositors match the windows with the desktop entry.
+    setDesktopFileName(QStringLiteral("parlevo"));
 }
 
 void Application::init()
@@ -75,6 +88,7 @@ void Application::init()
     qDebug() << "languages loaded";
     addLibraryPath(applicationDirPath() + QStringLiteral("/plugins"));
     Look::applyLook();
+    setWindowIcon(programIcon());
 
     // 10-12.
     createMainWindow();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QToolTip>
 
 namespace Look {
 
@@ -67,7 +68,83 @@ const char *const rules[][2] = {
     { "QSizeGrip", "background-image:url(:/img/size_grip.png);height:16;width:16;" },
 };
 
+// Widget classes that a platform theme (a KDE or qt6ct colour scheme) gives palettes of their own;
+// each gets the program's palette, so no colour of the desktop's scheme is left on them.
+const char *const themedClasses[] = {
+    "QAbstractButton",
+    "QToolButton",
+    "QCheckBox",
+    "QRadioButton",
+    "QHeaderView",
+    "QAbstractItemView",
+    "QMessageBoxLabel",
+    "QTabBar",
+    "QLabel",
+    "QGroupBox",
+    "QMenu",
+    "QMenuBar",
+    "QTextEdit",
+    "QTextControl",
+    "QLineEdit",
+    "QComboBox",
+};
+
 } // namespace
+
+QPalette lightPalette()
+{
+    // Fusion's light colours, set for every group and role by hand: the palette a style or a
+    // platform theme reports may already be dark.
+    const QColor window(239, 239, 239);
+    const QColor light = window.lighter(150);
+    const QColor mid = window.darker(130);
+    const QColor dark = window.darker(150);
+    const QColor shadow = dark.darker(135);
+    const QColor text(Qt::black);
+    QColor placeholder = text;
+    placeholder.setAlpha(128);
+
+    QPalette palette;
+    const QPalette::ColorGroup groups[]
+        = { QPalette::Active, QPalette::Inactive, QPalette::Disabled };
+    for (const QPalette::ColorGroup group : groups) {
+        const bool disabled = group == QPalette::Disabled;
+        const QColor groupText = disabled ? QColor(190, 190, 190) : text;
+        const struct
+        {
+            QPalette::ColorRole role;
+            QColor colour;
+        } roles[] = {
+            { QPalette::WindowText, groupText },
+            { QPalette::Button, window },
+            { QPalette::Light, light },
+            { QPalette::Midlight, mid.lighter(110) },
+            { QPalette::Dark, disabled ? QColor(209, 209, 209).darker(110) : dark },
+            { QPalette::Mid, mid },
+            { QPalette::Text, groupText },
+            { QPalette::BrightText, Qt::white },
+            { QPalette::ButtonText, groupText },
+            { QPalette::Base, disabled ? window : QColor(Qt::white) },
+            { QPalette::Window, window },
+            { QPalette::Shadow, disabled ? shadow.lighter(150) : shadow },
+            { QPalette::Highlight, disabled ? QColor(145, 145, 145) : QColor(48, 140, 198) },
+            { QPalette::HighlightedText, Qt::white },
+            { QPalette::Link, QColor(0, 0, 255) },
+            { QPalette::LinkVisited, QColor(255, 0, 255) },
+            { QPalette::AlternateBase, window.lighter(104) },
+            { QPalette::ToolTipBase, QColor(255, 255, 220) },
+            { QPalette::ToolTipText, text },
+            { QPalette::PlaceholderText, placeholder },
+        };
+        for (const auto &entry : roles)
+            palette.setBrush(group, entry.role, QBrush(entry.colour, Qt::SolidPattern));
+    }
+    for (const Brush &brush : brushes) {
+        palette.setBrush(
+            brush.group, brush.role, QBrush(QColor(QLatin1String(brush.colour)), Qt::SolidPattern));
+    }
+    return palette;
+}
 
 QString styleSheet()
 {
@@ -81,12 +158,11 @@ QString styleSheet()
 
 void applyLook()
 {
-    QPalette palette = QApplication::palette();
-    for (const Brush &brush : brushes) {
-        palette.setBrush(
-            brush.group, brush.role, QBrush(QColor(QLatin1String(brush.colour)), Qt::SolidPattern));
-    }
+    const QPalette palette = lightPalette();
     QApplication::setPalette(palette);
+    for (const char *className : themedClasses)
+        QApplication::setPalette(palette, className);
+    QToolTip::setPalette(palette);
     qApp->setStyleSheet(styleSheet());
 }
 

@@ -1,9 +1,21 @@
 #include "app/splashframe.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFont>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// Longest wait for the window system to map and expose the splash; a desktop that takes longer
+// does not hold up the start.
+constexpr int exposeTimeoutMs = 400;
+constexpr int shownMs = 1500;
+
+} // namespace
 
 SplashFrame::SplashFrame(const QPixmap &picture, QWidget *parent, Qt::WindowFlags flags)
     : QFrame(parent, flags)
@@ -33,6 +45,23 @@ void SplashFrame::paintEvent(QPaintEvent *)
     painter.drawPixmap(rect(), pixmap);
     painter.setPen(textColor);
     painter.drawText(QRect(0, 0, width() - 28, height() - 20), alignment, text);
+    const QWindow *window = windowHandle();
+    if (!paintedExposed && window && window->isExposed()) {
+        paintedExposed = true;
+        Q_EMIT painted();
+    }
+}
+
+bool SplashFrame::waitUntilPainted(int timeoutMs)
+{
+    if (paintedExposed)
+        return true;
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    connect(this, &SplashFrame::painted, &loop, &QEventLoop::quit);
+    // Without user input: a click must not reach the main window behind the splash.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return paintedExposed;
 }
 
 void showSplash(const QString &text, const QPixmap &picture)
@@ -51,9 +80,12 @@ void showSplash(const QString &text, const QPixmap &picture)
     splash->setTextColor(QColor(QStringLiteral("#444")));
     splash->setText(text);
     splash->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    splash->repaint();
 
-    QThread::msleep(1500);
+    // A window is shown only once the window system has exposed it and it has painted itself;
+    // blocking before that leaves an empty frame on the screen for the whole pause.
+    if (!picture.isNull())
+        splash->waitUntilPainted(exposeTimeoutMs);
+    QThread::msleep(shownMs);
     splash->setWindowOpacity(0.0);
     delete splash;
 }

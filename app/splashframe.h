@@ -21,6 +21,15 @@ public:
     // Qt::Alignment flags; right and bottom unless set.
     void setAlignment(int alignment);
 
+    // Runs the events that expose and paint the frame (no user input) until the window system
+    // has shown it painted, or timeoutMs has passed. True when it was painted while exposed.
+    bool waitUntilPainted(int timeoutMs);
+    bool isPainted() const { return paintedExposed; }
+
+Q_SIGNALS:
+    // Emitted by the first paint that happens while the window is exposed.
+    void painted();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -29,8 +38,11 @@ private:
     QString text;
     int alignment = Qt::AlignRight | Qt::AlignBottom;
     QColor textColor;
+    bool paintedExposed = false;
 };
 
-// Shows a SplashFrame with the picture and the text for 1500 ms, blocking the calling thread
-// without processing events, then destroys it. A null picture shows nothing but still waits.
+// Shows a SplashFrame with the picture and the text, waits (a few hundred milliseconds at most)
+// until the window system shows it painted, then keeps it for 1500 ms, blocking the calling
+// thread without processing events, and destroys it. A null picture shows nothing but still
+// waits the 1500 ms.
 void showSplash(const QString &text, const QPixmap &picture);

@@ -25,14 +25,15 @@
 
 namespace {
 
-// The command line the auto-start entry runs: this program, marked as started at login.
+// The command line the auto-start entry runs: this program without arguments, since a start at
+// login behaves like any other start.
 QString autoStartProgram()
 {
     return QCoreApplication::applicationFilePath();
 }
 QString autoStartArguments()
 {
-    return QStringLiteral("-auto");
+    return QString();
 }
 
 bool autoStartOn()
@@ -111,6 +112,11 @@ void DialogSettings::saveOptions()
     store->set(VersionCheckAuto, ui->checkBoxFinal->isChecked());
 }
 
+void DialogSettings::showPage(int page)
+{
+    ui->listWidget->setCurrentRow(page);
+}
+
 void DialogSettings::onInfoButtonClicked(int idx)
 {
     switch (idx) {
@@ -165,7 +171,7 @@ void DialogSettings::showValidationBox(bool isOkay)
 {
     const QString text = isOkay ? tr("The command completed successfully.")
                                 : tr("The command failed to execute.") + QLatin1Char('\n')
-            + tr("Make sure you have administrator rights.");
+            + tr("Make sure you can write to your autostart folder.");
     QMessageBox box(isOkay ? QMessageBox::Information : QMessageBox::Warning,
         AppInfo::applicationName(), text, QMessageBox::NoButton, this);
     MessageBoxes::addCloseButton(box, tr("Close"));

@@ -18,12 +18,18 @@ class DialogSettings final : public QDialog
     Q_DISABLE_COPY_MOVE(DialogSettings)
 
 public:
+    // The pages, in the order of the page list.
+    enum Page { GeneralPage, AddOnsPage, LocalisationPage, DonatePage, InfoPage };
+
     explicit DialogSettings(QWidget *parent, Qt::WindowFlags flags = Qt::Dialog);
     ~DialogSettings() override;
 
     // The six option boxes from and to the ConfigStore (in memory; the file is written later).
     void loadOptions();
     void saveOptions();
+
+    // Selects the page in the page list, which shows it.
+    void showPage(int page);
 
 public Q_SLOTS:
     // 0 website, 1 contact page, 2 the program's folder, 3 the data directory.

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -113,6 +114,14 @@ void DialogStart::changeEvent(QEvent *event)
         setWelcomeText();
     }
     QDialog::changeEvent(event);
+}
+
+void DialogStart::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void DialogStart::setWelcomeText()

@@ -12,7 +12,8 @@ class DialogStart;
 
 // The first-start dialog: the language page, then the welcome page. Choosing a language switches
 // the interface at once and stores it. Only Next on the last page closes the dialog: Escape and
-// every other close request are ignored. The title-less window can be dragged by any free spot.
+// every other close request are ignored. The title-less window can be dragged by any free spot;
+// it draws its own thin frame, since a window system may give a window without a title none.
 // Its destructor stores the "Automatically check for new versions" choice as VersionCheck.Auto.
 class DialogStart final : public QDialog
 {
@@ -38,6 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void setWelcomeText();

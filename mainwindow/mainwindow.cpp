@@ -88,6 +88,7 @@ void MainWindow::setupWindow()
 
     // 7-8.
     connectMappers();
+    addShortcutActions();
     setLocale(QLocale(QLocale::system().language()));
 
     // 9. Without a tray, minimising must always go to the task bar.

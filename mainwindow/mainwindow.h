@@ -55,6 +55,9 @@ public:
     void saveSettings();
     void minimizeWindow();
     QSystemTrayIcon *createTrayIcon();
+    // Closes the window (the support notice, saving the settings) and ends the event loop, once,
+    // also while the window hides in the tray (the tray menu's Quit, Ctrl+Q).
+    void quitApplication();
 
     // The update service the automatic check asks (tests point it at a local server).
     void setUpdateUrl(const QString &url);
@@ -102,7 +105,10 @@ private:
     void openLogDirectory();
 
     // mainwindowstate.cpp
-    void openGlobalSettings();
+    // Ctrl+Q quits, F1 opens the settings dialog on its Info page.
+    void addShortcutActions();
+    // Opens the settings dialog on its first page, or on page when one is given.
+    void openGlobalSettings(int page = -1);
     void openWebsite();
     // Handles a minimise that comes from the window system; false for every other event.
     bool handleWindowStateChange(QEvent *event);
@@ -127,6 +133,7 @@ private:
     bool versionCheckCounterStarted = false;
 
     // mainwindowstate.cpp: add members here.
+    bool quitRequested = false;
 
     Ui::MainWindow *ui = nullptr;
     QMap<int, RizevaVule *> rulesByPage;

@@ -148,7 +148,7 @@ QSystemTrayIcon *MainWindow::createTrayIcon()
     connect(restore, &QAction::triggered, this, &MainWindow::onRestoreWindow);
     QAction *quit = menu->addAction(QIcon(QStringLiteral(":/img/cancel.png")),
         QCoreApplication::translate("TrayIcon", "&Quit"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    connect(quit, &QAction::triggered, this, &MainWindow::quitApplication);
     icon->setContextMenu(menu);
 
     connect(icon, &QSystemTrayIcon::activated, this, &MainWindow::onTrayIconActivated);
@@ -228,9 +228,41 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::openGlobalSettings()
+void MainWindow::addShortcutActions()
+{
+    auto *quit = new QAction(this);
+    quit->setObjectName(QStringLiteral("actionQuit"));
+    // Spelt out: the standard Quit key is empty on some platforms and desktops.
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    connect(quit, &QAction::triggered, this, &MainWindow::quitApplication);
+    addAction(quit);
+
+    auto *info = new QAction(this);
+    info->setObjectName(QStringLiteral("actionInfo"));
+    info->setShortcut(QKeySequence(Qt::Key_F1));
+    info->setShortcutContext(Qt::WindowShortcut);
+    connect(
+        info, &QAction::triggered, this, [this] { openGlobalSettings(DialogSettings::InfoPage); });
+    addAction(info);
+}
+
+void MainWindow::quitApplication()
+{
+    // A window hidden in the tray is not the last window to close, so closing it alone leaves the
+    // process running; a second Quit before the loop ends must not save again.
+    if (quitRequested)
+        return;
+    quitRequested = true;
+    close();
+    QCoreApplication::quit();
+}
+
+void MainWindow::openGlobalSettings(int page)
 {
     DialogSettings dialog(this, Qt::Dialog);
+    if (page >= 0)
+        dialog.showPage(page);
     if (dialog.exec() == QDialog::Accepted)
         dialog.saveOptions();
 }

@@ -18,6 +18,8 @@ QString autoStartFolder()
         + QStringLiteral("/autostart");
 }
 
+// The file keeps the name it has always had, so an entry written earlier is still found; the
+// desktop's list of startup programs shows the Name inside it.
 QString autoStartFile()
 {
     return autoStartFolder() + QStringLiteral("/velomark-basic.desktop");
@@ -106,7 +108,7 @@ bool writeEntry(const QString &path, const QString &exec)
         qDebug() << "cannot write" << path << file.errorString();
         return false;
     }
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Velomark Basic\n")
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Parlevo\n")
         + QStringLiteral("Exec=") + exec + QLatin1Char('\n');
     file.write(text.toUtf8());
     if (!file.commit()) {

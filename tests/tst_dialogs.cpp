@@ -101,6 +101,7 @@ private Q_SLOTS:
     void startOpensInStoredLanguage();
     void startChoosingLanguageSwitchesAndStores();
     void startMovesWhenDragged();
+    void startHasFrameBannerAndNoGap();
 };
 
 void TestDialogs::initTestCase()
@@ -439,6 +440,31 @@ void TestDialogs::startMovesWhenDragged()
     QTest::mouseMove(banner, grip + QPoint(30, 20));
     QTest::mouseRelease(banner, Qt::LeftButton, {}, grip + QPoint(30, 20));
     QTRY_COMPARE(dialog.pos(), before + QPoint(30, 20));
+}
+
+void TestDialogs::startHasFrameBannerAndNoGap()
+{
+    DialogStart dialog(nullptr, startFlags);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *banner = child<QLabel>(dialog, "labelVersion");
+    QVERIFY(banner);
+    QCOMPARE(banner->pixmap().size(), QPixmap(QStringLiteral(":/img/custom/titlebar.png")).size());
+    QVERIFY(!banner->pixmap().isNull());
+
+    // The check box's icon is a real picture: a missing one would leave a blank before the text.
+    auto *box = child<QCheckBox>(dialog, "checkBoxFinal");
+    QVERIFY(box);
+    QVERIFY(!box->icon().pixmap(box->iconSize()).isNull());
+
+    // A thin frame of its own, since the window system draws none without a title bar.
+    const QImage image = dialog.grab().toImage();
+    const QColor inside = image.pixelColor(image.width() / 2, 3);
+    for (const QPoint &edge : { QPoint(image.width() / 2, 0), QPoint(0, image.height() / 2),
+             QPoint(image.width() - 1, image.height() / 2),
+             QPoint(image.width() / 2, image.height() - 1) }) {
+        QVERIFY2(image.pixelColor(edge).lightness() + 40 < inside.lightness(),
+            qPrintable(QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y())));
+    }
 }
 
 QTEST_MAIN(TestDialogs)

@@ -91,17 +91,23 @@ QString autoStartFile()
         + QStringLiteral("/autostart/velomark-basic.desktop");
 }
 
-QString execLine(const QString &path)
+QString entryValue(const QString &path, const char *key)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
+    const QString prefix = QLatin1String(key) + QLatin1Char('=');
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("Exec=")))
-            return line.mid(5);
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
     }
     return QString();
+}
+
+QString execLine(const QString &path)
+{
+    return entryValue(path, "Exec");
 }
 
 void writeEntry(const QString &exec)
@@ -337,7 +343,7 @@ void TestDialogSettings::languageChosenThenCancelledStays()
 
 void TestDialogSettings::autoStartClickOnAndOff()
 {
-    const QString expectedExec = QCoreApplication::applicationFilePath() + QStringLiteral(" -auto");
+    const QString expectedExec = QCoreApplication::applicationFilePath();
     QVERIFY2(!QCoreApplication::applicationFilePath().contains(QLatin1Char(' ')),
         "the expected Exec below assumes a path without blanks");
     DialogSettings dialog(nullptr);
@@ -352,6 +358,7 @@ void TestDialogSettings::autoStartClickOnAndOff()
     QCOMPARE(on.text, QStringLiteral("The command completed successfully."));
     QCOMPARE(on.icon, QMessageBox::Information);
     QCOMPARE(execLine(autoStartFile()), expectedExec);
+    QCOMPARE(entryValue(autoStartFile(), "Name"), QStringLiteral("Parlevo"));
     QVERIFY(box->isChecked());
 
     SeenBox off;
@@ -368,10 +375,11 @@ void TestDialogSettings::autoStartExistingEntry_data()
     QTest::addColumn<QString>("exec");
     QTest::addColumn<bool>("initiallyOn");
 
-    const QString own = QCoreApplication::applicationFilePath() + QStringLiteral(" -auto");
-    QTest::newRow("another copy") << QStringLiteral("/opt/other/parlevo -auto") << false;
+    const QString own = QCoreApplication::applicationFilePath();
+    QTest::newRow("another copy") << QStringLiteral("/opt/other/parlevo") << false;
     QTest::newRow("other letter case") << own.toUpper() << true;
-    QTest::newRow("without the argument") << QCoreApplication::applicationFilePath() << false;
+    // An entry of an earlier version passed an argument that nothing reads: rewritten without.
+    QTest::newRow("with the old argument") << own + QStringLiteral(" -auto") << false;
 }
 
 void TestDialogSettings::autoStartExistingEntry()
@@ -392,8 +400,7 @@ void TestDialogSettings::autoStartExistingEntry()
     if (initiallyOn)
         QVERIFY(!QFile::exists(autoStartFile()));
     else
-        QCOMPARE(execLine(autoStartFile()),
-            QCoreApplication::applicationFilePath() + QStringLiteral(" -auto"));
+        QCOMPARE(execLine(autoStartFile()), QCoreApplication::applicationFilePath());
 }
 
 void TestDialogSettings::autoStartUnwritableFolder()
@@ -415,8 +422,8 @@ void TestDialogSettings::autoStartUnwritableFolder()
     QVERIFY(seen.seen);
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.text,
-        QStringLiteral("The command failed to execute.\nMake sure you have administrator "
-                       "rights."));
+        QStringLiteral("The command failed to execute.\nMake sure you can write to your "
+                       "autostart folder."));
     QVERIFY(!box->isChecked());
     QVERIFY(QFileInfo(folder).isFile());
 }
@@ -461,7 +468,7 @@ void TestDialogSettings::validationBox_data()
                           << QStringLiteral("The command completed successfully.");
     QTest::newRow("failed") << false << int(QMessageBox::Warning)
                             << QStringLiteral("The command failed to execute.\nMake sure you "
-                                              "have administrator rights.");
+                                              "can write to your autostart folder.");
 }
 
 void TestDialogSettings::validationBox()
@@ -574,7 +581,9 @@ void TestDialogSettings::languageChangeSetsTextsAgain()
         QStringLiteral("T:Info"));
     auto *autoStart = dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxEnableAutoStart"));
     QCOMPARE(autoStart->text(), QStringLiteral("T:Load on system start-up"));
-    QCOMPARE(autoStart->toolTip(), QStringLiteral("T:Requires registry entry"));
+    QCOMPARE(autoStart->toolTip(),
+        QStringLiteral("T:Starts the program when you log in, through an entry in your autostart "
+                       "folder"));
     QCOMPARE(dialog.findChild<QTreeWidget *>(QStringLiteral("listLocale"))->headerItem()->text(2),
         QStringLiteral("T:Country"));
     QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("pushButton"))->text(),

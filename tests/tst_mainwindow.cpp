@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -87,6 +88,7 @@ private Q_SLOTS:
 
     void shortcutTogglesLogDock_data();
     void shortcutTogglesLogDock();
+    void settingsShortcutOpensSettingsDialog_data();
     void settingsShortcutOpensSettingsDialog();
     void dockActionToggles_data();
     void dockActionToggles();
@@ -326,8 +328,20 @@ void TestMainWindow::shortcutTogglesLogDock()
     QTRY_VERIFY(dock->isVisible());
 }
 
+void TestMainWindow::settingsShortcutOpensSettingsDialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("page");
+    QTest::newRow("Ctrl+G, first page") << int(Qt::Key_G) << int(Qt::ControlModifier) << 0;
+    QTest::newRow("F1, Info page") << int(Qt::Key_F1) << int(Qt::NoModifier) << 4;
+}
+
 void TestMainWindow::settingsShortcutOpensSettingsDialog()
 {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, page);
     showWindow();
     auto *list = window->findChild<QWidget *>(QStringLiteral("listWidgetFiles"));
     list->setFocus();
@@ -335,17 +349,21 @@ void TestMainWindow::settingsShortcutOpensSettingsDialog()
 
     // The dialog is modal: note which one came up and close it so the key press returns.
     QString seen;
+    int shownPage = -1;
     QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&seen] {
+    connect(&closer, &QTimer::timeout, this, [&seen, &shownPage] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
             seen = QString::fromLatin1(modal->metaObject()->className());
+            if (auto *pages = modal->findChild<QStackedWidget *>(u"stackedWidget"_s))
+                shownPage = pages->currentIndex();
             modal->close();
         }
     });
     closer.start(20);
-    QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     closer.stop();
     QCOMPARE(seen, u"DialogSettings"_s);
+    QCOMPARE(shownPage, page);
 }
 
 void TestMainWindow::dockActionToggles_data()

@@ -165,6 +165,10 @@ void TestStartup::laterStart()
     QVERIFY(mainWindow);
     QCOMPARE(QDir::currentPath(), QFileInfo(dataDir).canonicalFilePath());
     QCOMPARE(mainWindow->windowTitle(), u"Parlevo"_s);
+    // Task bars and compositors match the window with the desktop entry by these two.
+    QCOMPARE(QGuiApplication::desktopFileName(), u"parlevo"_s);
+    QVERIFY(!mainWindow->windowIcon().isNull());
+    QCOMPARE(mainWindow->windowIcon().actualSize(QSize(256, 256)), QSize(256, 256));
     for (const QString &name : { u"listWidgetFiles"_s, u"buttonRename"_s, u"tableWidgetLog"_s })
         QVERIFY2(mainWindow->findChild<QWidget *>(name), qPrintable(name));
     const Qt::WindowFlags titleBar = Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint

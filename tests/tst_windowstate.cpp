@@ -159,6 +159,8 @@ private Q_SLOTS:
     void trayHintShownOnceAcrossStarts();
     void supportNoticeOnClosing_data();
     void supportNoticeOnClosing();
+    void quitClosesOnceAndEnds_data();
+    void quitClosesOnceAndEnds();
 
 private:
     // The start-up sequence from the window's point of view: set-up, restore, show at opacity
@@ -493,6 +495,62 @@ void TestWindowState::supportNoticeOnClosing()
         QCOMPARE(storedByName(ConfigKeys::supportUsHint()),
             tick ? QStringLiteral("false") : QStringLiteral("true"));
     }
+}
+
+void TestWindowState::quitClosesOnceAndEnds_data()
+{
+    QTest::addColumn<bool>("inTray");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("tray menu, window in the tray") << true << false;
+    QTest::newRow("tray menu, window shown") << false << false;
+    QTest::newRow("Ctrl+Q") << false << true;
+}
+
+void TestWindowState::quitClosesOnceAndEnds()
+{
+    QFETCH(bool, inTray);
+    QFETCH(bool, byKey);
+    auto window = start();
+    QSystemTrayIcon *tray = window->createTrayIcon();
+    store()->set(MiscMinimizeToTrayIcon, true);
+    store()->setValue(ConfigKeys::supportUsHint(), true);
+    if (inTray) {
+        window->minimizeWindow();
+        QVERIFY(!window->isVisible());
+    }
+
+    // The support notice is the first closing step: count it and close it each time it comes.
+    int notices = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&notices] {
+        if (auto *notice = qobject_cast<DialogNotice *>(QApplication::activeModalWidget())) {
+            ++notices;
+            notice->findChild<QPushButton *>(QStringLiteral("buttonOkay"))->click();
+        }
+    });
+    closer.start(10);
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    stuck.start(5000);
+
+    QAction *quit = tray->contextMenu()->actions().last();
+    QTimer::singleShot(0, window.get(), [&] {
+        if (byKey) {
+            QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+            QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            quit->trigger();
+            quit->trigger();
+        }
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    stuck.stop();
+    closer.stop();
+    QCOMPARE(notices, 1);
+    QVERIFY(!window->isVisible());
+    restart();
+    QCOMPARE(stored(MiscIsFirstStart), QStringLiteral("false"));
 }
 
 QTEST_MAIN(TestWindowState)

@@ -43,10 +43,6 @@
         <translation>Info</translation>
     </message>
     <message>
-        <source>Requires registry entry</source>
-        <translation>Erfordert einen Registrierungseintrag</translation>
-    </message>
-    <message>
         <source>Load on system start-up</source>
         <translation>Beim Systemstart laden</translation>
     </message>
@@ -143,12 +139,20 @@
         <translation>Der Befehl konnte nicht ausgeführt werden.</translation>
     </message>
     <message>
-        <source>Make sure you have administrator rights.</source>
-        <translation>Stellen Sie sicher, dass Sie Administratorrechte haben.</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Starts the program when you log in, through an entry in your autostart folder</source>
+        <translation>Startet das Programm bei der Anmeldung, über einen Eintrag in Ihrem Autostart-Ordner</translation>
+    </message>
+    <message>
+        <source>Starts with the window minimized</source>
+        <translation>Startet mit minimiertem Fenster</translation>
+    </message>
+    <message>
+        <source>Make sure you can write to your autostart folder.</source>
+        <translation>Stellen Sie sicher, dass Sie in Ihren Autostart-Ordner schreiben dürfen.</translation>
     </message>
 </context>
 <context>

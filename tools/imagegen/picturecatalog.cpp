@@ -84,9 +84,17 @@ QVector<Picture> all()
         icon(QStringLiteral("custom/tray_icon"), &Banners::mark),
         { QStringLiteral("locale/translations/de_DE.png"), QSize(20, 15), QSizeF(20, 15),
             &Flags::german },
+        desktopIcon(16),
+        desktopIcon(22),
+        desktopIcon(24),
+        desktopIcon(32),
         desktopIcon(48),
+        desktopIcon(64),
         desktopIcon(128),
         desktopIcon(256),
+        // Written as SVG (by its extension), drawn for 128 pixels and scaled from there.
+        { QStringLiteral("packaging/icons/hicolor/scalable/apps/parlevo.svg"), QSize(128, 128),
+            QSizeF(32, 32), &Banners::mark },
     };
 }
 

@@ -10,7 +10,7 @@ class QPainter;
 // One picture the generator writes.
 struct Picture
 {
-    QString path; // relative to the repository root
+    QString path; // relative to the repository root; a ".svg" path is written as SVG
     QSize size; // in pixels
     QSizeF grid; // the drawing's units, scaled onto `size`
     void (*draw)(QPainter &); // paints on a transparent image in grid units

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QTextStream>
 
 #include <cstdlib>
@@ -38,6 +40,50 @@ double meanDifference(const QImage &a, const QImage &b)
         }
     }
     return sum / (4.0 * a.width() * a.height());
+}
+
+bool isSvg(const Picture &picture)
+{
+    return picture.path.endsWith(QStringLiteral(".svg"));
+}
+
+void paintScaled(QPainter &p, const Picture &picture)
+{
+    p.scale(
+        picture.size.width() / picture.grid.width(), picture.size.height() / picture.grid.height());
+    picture.draw(p);
+}
+
+bool writeSvg(const Picture &picture, const QString &file)
+{
+    QSvgGenerator generator;
+    generator.setFileName(file);
+    generator.setSize(picture.size);
+    generator.setViewBox(QRect(QPoint(0, 0), picture.size));
+    generator.setTitle(QFileInfo(file).completeBaseName());
+    generator.setDescription(QStringLiteral("drawn by parlevo-imagegen"));
+    QPainter p;
+    if (!p.begin(&generator))
+        return false;
+    p.setRenderHint(QPainter::Antialiasing);
+    paintScaled(p, picture);
+    return p.end();
+}
+
+// A committed picture as an image of the drawing's size: an SVG is rendered, a PNG read.
+QImage readCommitted(const Picture &picture, const QString &file)
+{
+    if (!isSvg(picture))
+        return QImage(file).convertToFormat(QImage::Format_ARGB32);
+    QSvgRenderer renderer(file);
+    if (!renderer.isValid())
+        return QImage();
+    QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    renderer.render(&p);
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 // The icon at the given size, scaled the way an icon shrinks a larger picture.
@@ -98,9 +144,7 @@ QImage render(const Picture &picture)
     QPainter p(&image);
     p.setRenderHints(
         QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    p.scale(
-        picture.size.width() / picture.grid.width(), picture.size.height() / picture.grid.height());
-    picture.draw(p);
+    paintScaled(p, picture);
     p.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }
@@ -110,7 +154,9 @@ bool writeAll(const QString &root)
     bool ok = true;
     for (const Picture &picture : PictureCatalog::all()) {
         const QString file = QDir(root).filePath(picture.path);
-        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !render(picture).save(file, "PNG")) {
+        const bool made = QDir().mkpath(QFileInfo(file).absolutePath())
+            && (isSvg(picture) ? writeSvg(picture, file) : render(picture).save(file, "PNG"));
+        if (!made) {
             err() << "cannot write " << file << Qt::endl;
             ok = false;
         }
@@ -123,7 +169,7 @@ int verify(const QString &root)
     int differences = 0;
     for (const Picture &picture : PictureCatalog::all()) {
         const QString file = QDir(root).filePath(picture.path);
-        const QImage committed = QImage(file).convertToFormat(QImage::Format_ARGB32);
+        const QImage committed = readCommitted(picture, file);
         QString problem;
         if (committed.isNull()) {
             problem = QStringLiteral("missing or unreadable");
@@ -157,8 +203,10 @@ bool writeContactSheet(const QString &file)
     constexpr int cellHeight = 64;
     QVector<Picture> icons;
     QVector<Picture> large;
-    for (const Picture &picture : pictures)
-        (picture.size.width() <= 48 ? icons : large).append(picture);
+    for (const Picture &picture : pictures) {
+        if (!isSvg(picture))
+            (picture.size.width() <= 48 ? icons : large).append(picture);
+    }
 
     const int iconRows = int((icons.size() + columns - 1) / columns);
     int height = 16 + iconRows * cellHeight + 16;
