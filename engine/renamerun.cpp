@@ -12,6 +12,12 @@ namespace {
 constexpr int batchSize = 4096;
 constexpr int batchIntervalMs = 25;
 
+std::function<void(int)> &beforeStepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
 } // namespace
 
 RunObserver::~RunObserver() = default;
@@ -46,8 +52,14 @@ void RenameRun::wait()
         thread->wait();
 }
 
+void RenameRun::setBeforeStepHook(std::function<void(int)> hook)
+{
+    beforeStepHook() = std::move(hook);
+}
+
 void RenameRun::execute()
 {
+    const std::function<void(int)> hook = beforeStepHook();
     using Move = RenamePlan::Move;
     QString error;
     if (runObserver && !runObserver->runStarting(runPlan, &error)) {
@@ -81,6 +93,8 @@ void RenameRun::execute()
     bool cancelled = false;
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const RenamePlan::Step &step = steps.at(i);
+        if (hook)
+            hook(int(i));
         if (!step.continuesCycle && cancelRequested.load(std::memory_order_relaxed)) {
             cancelled = true;
             break;

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class RunObserver;
@@ -47,6 +48,10 @@ public:
     bool isFinished() const;
     // Blocks until the run has ended; for callers without an event loop (tests, tools).
     void wait();
+
+    // For tests: called on the run's thread before each step is considered (with its index),
+    // so a test can hold a run at a known point. Set while no run is under way.
+    static void setBeforeStepHook(std::function<void(int step)> hook);
 
 Q_SIGNALS:
     // The outcomes since the last batch, in the order of the steps.

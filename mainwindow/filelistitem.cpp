@@ -38,12 +38,40 @@ QListWidgetItem *FileListItem::clone() const
     auto *copy = new FileListItem(filePath);
     static_cast<QListWidgetItem &>(*copy) = *this;
     copy->listedFolder = listedFolder;
+    copy->planReason = planReason;
+    copy->planStatus = planStatus;
     return copy;
+}
+
+void FileListItem::setPlanStatus(int status, const QString &reason)
+{
+    planStatus = qint8(status);
+    planReason = reason;
+}
+
+void FileListItem::clearPlanStatus()
+{
+    planStatus = -1;
+    planReason.clear();
 }
 
 QVariant FileListItem::data(int role) const
 {
-    return role == Qt::UserRole ? QVariant(filePath) : QListWidgetItem::data(role);
+    switch (role) {
+    case Qt::UserRole:
+        return filePath;
+    case CurrentNameRole:
+        return filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1);
+    case PlanStatusRole:
+        return planStatus < 0 ? QVariant() : QVariant(int(planStatus));
+    case Qt::ToolTipRole:
+        if (!planReason.isEmpty())
+            return planReason;
+        break;
+    default:
+        break;
+    }
+    return QListWidgetItem::data(role);
 }
 
 void FileListItem::setData(int role, const QVariant &value)

@@ -10,9 +10,18 @@
 //
 // The row also remembers the new name the rule chain last gave its file, so that the rename run
 // after a preview does not work every name out again.
+//
+// While the preview shows the rename plan, the row also holds its file's status in the plan and,
+// for a file that will not be renamed as shown, the reason as its tooltip. They are read through
+// the roles below; setting them tells the view nothing, the preview repaints once for all rows.
 class FileListItem final : public QListWidgetItem
 {
 public:
+    enum Role {
+        CurrentNameRole = Qt::UserRole + 1, // the file's name now (QString)
+        PlanStatusRole // RenamePlan::Status as int; no value while the preview is off
+    };
+
     explicit FileListItem(const QString &path);
 
     // The row as a FileListItem, or null for a row of another type.
@@ -37,6 +46,10 @@ public:
     const Platform::FileIdentity &folderIdentity() const { return listedFolder; }
     void setFolderIdentity(const Platform::FileIdentity &identity) { listedFolder = identity; }
 
+    // status is a RenamePlan::Status; reason is empty for a file renamed as shown.
+    void setPlanStatus(int status, const QString &reason);
+    void clearPlanStatus();
+
     QListWidgetItem *clone() const override;
     QVariant data(int role) const override;
     void setData(int role, const QVariant &value) override;
@@ -49,4 +62,6 @@ private:
     int newNameRow = -1;
     quint64 newNameChain = 0;
     Platform::FileIdentity listedFolder;
+    QString planReason;
+    qint8 planStatus = -1; // none
 };

@@ -70,8 +70,9 @@ MainWindow::~MainWindow()
 
 void MainWindow::setupWindow()
 {
-    // 1-3. Docks and the file list's drops.
+    // 1-3. Docks, the file list's drops and its preview.
     buildExplorerDock();
+    setupPreview();
     connect(
         ui->listWidgetFiles, &ListWidgetFiles::contentChanged, this, &MainWindow::onFileListAdded);
     if (dockWidgetExplorer)

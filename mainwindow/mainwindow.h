@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 
 class ProgressDialog;
+class RenamePlan;
 class QDockWidget;
 class QListWidgetItem;
 class QMimeData;
@@ -119,11 +120,14 @@ private:
     // The chain's new name for the row's file, whose current name is given. A row keeps the name
     // it got last, so the rename run after a preview does not work it out again.
     QString newName(QListWidgetItem *item, const QString &name, int row) const;
+    // The plan of renaming every row now, with the names the chain gives them.
+    RenamePlan planListedFiles() const;
+    void showPlanSummary(const RenamePlan &plan, bool previewing);
+    void setupPreview();
+    void refreshPlanWhenIdle();
     bool moveCurrentFile(int offset);
     bool removeSelectedFiles();
-    // Renames every row until the end or a Cancel; returns the failures, sets handled.
-    int renameListedFiles(ProgressDialog &dialog, int &handled);
-    void showRenameReport(const QString &report);
+    void showRenameReport(const QString &report, const QStringList &failures);
 
     // mainwindowacquire.cpp: add members here.
     QStringList fileFilterPatterns() const;
@@ -141,6 +145,7 @@ private:
     // Changes with every change of activeRules: names kept by the rows are valid for one version.
     quint64 ruleChainVersion = 1;
     QTimer *timer = nullptr;
+    QTimer *planRefresh = nullptr; // plans the preview again after the rows changed
     QSystemTrayIcon *trayIcon = nullptr;
     QDockWidget *dockWidgetExplorer = nullptr;
     QTreeView *treeViewExplorer = nullptr;

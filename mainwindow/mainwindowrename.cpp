@@ -2,79 +2,143 @@
 
 #include "app/applog.h"
 #include "dialogs/messageboxes.h"
-#include "mainwindow/filelistitem.h"
 #include "engine/filerenamer.h"
+#include "engine/renameplan.h"
+#include "engine/renamerun.h"
+#include "mainwindow/filelistdelegate.h"
+#include "mainwindow/filelistitem.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+// How often the dialog's bar asks the run how far it is.
+constexpr int progressIntervalMs = 50;
+
+// What a run did, as the report counts it.
+struct RunTally
+{
+    int processed = 0;
+    int failed = 0;
+    QStringList failures; // one line per failed file: old name, new name, reason
+};
+
+void noteFailure(RunTally &tally, const RenamePlan::Item &item, const QString &reason)
+{
+    ++tally.failed;
+    tally.failures.append(
+        MainWindow::tr("%1 \u2192 %2: %3").arg(item.oldName, item.newName, reason));
+    AppLog::instance()->write(
+        MainWindow::tr("Could not rename file") + QStringLiteral(" '%1'").arg(item.oldName));
+    qDebug() << "rename of" << item.oldName << "to" << item.newName << "failed:" << reason;
+}
+
+// Rows below a folder that was moved during the run get the folder's new path.
+void followMovedFolder(ListWidgetFiles *list, const QString &before, const QString &now)
+{
+    const QString below = before.endsWith(QLatin1Char('/')) ? before : before + QLatin1Char('/');
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem *item = list->item(row);
+        const QString path = FileListItem::pathOf(item);
+        if (path.startsWith(below))
+            item->setData(Qt::UserRole, FileRenamer::joinPath(now, path.mid(below.size())));
+    }
+}
+
+} // namespace
 
 void MainWindow::on_buttonRename_clicked()
 {
-    const int total = ui->listWidgetFiles->count();
+    ListWidgetFiles *list = ui->listWidgetFiles;
+    const int total = list->count();
     if (total == 0)
         return;
     AppLog::instance()->write(tr("File renaming started"));
+    RenameRun run(planListedFiles());
+    const RenamePlan &plan = run.plan();
+    // Unchecked without the click handler: the refresh after the run shows the names as they are.
+    ui->buttonPreview->setChecked(false);
+    list->releasePathIndex();
+
+    RunTally tally;
+    for (qsizetype i = 0; i < plan.items().size(); ++i) {
+        const RenamePlan::Item &item = plan.items().at(i);
+        if (item.status == RenamePlan::Status::Unchanged)
+            ++tally.processed;
+        else if (FileListDelegate::isConflict(int(item.status)))
+            noteFailure(tally, item, plan.reason(int(i)));
+    }
+    connect(&run, &RenameRun::outcomesReady, this, [&](const QVector<RenameRun::Outcome> &batch) {
+        for (const RenameRun::Outcome &outcome : batch) {
+            const RenamePlan::Item &item = plan.items().at(outcome.item);
+            if (!outcome.renamed) {
+                noteFailure(tally, item, outcome.reason);
+                continue;
+            }
+            ++tally.processed;
+            list->item(outcome.item)
+                ->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, item.newName));
+        }
+    });
+    connect(&run, &RenameRun::folderMoved, this,
+        [list](const QString &before, const QString &now) { followMovedFolder(list, before, now); });
 
     ProgressDialog dialog(this);
     dialog.setWindowTitle(tr("Please wait"));
     dialog.setBarMode(true);
+    dialog.setTotal(int(plan.steps().size()));
     dialog.setCurrent(0);
-    dialog.setTotal(total);
-    dialog.show();
-    // Unchecked without the click handler: the refresh after the run shows the names as they are.
-    ui->buttonPreview->setChecked(false);
-
-    int handled = 0;
-    const int failed = renameListedFiles(dialog, handled);
-    dialog.close();
+    QTimer progress;
+    progress.setInterval(progressIntervalMs);
+    connect(&progress, &QTimer::timeout, &dialog, [&] { dialog.setCurrent(run.stepsTaken()); });
+    bool ended = false;
+    QString startError;
+    QEventLoop afterCancel;
+    connect(&run, &RenameRun::finished, this, [&](bool, const QString &error) {
+        ended = true;
+        startError = error;
+        dialog.accept();
+        afterCancel.quit();
+    });
+    connect(&dialog, &QDialog::rejected, &run, &RenameRun::cancel);
+    run.start();
+    progress.start();
+    dialog.exec();
+    // After a Cancel the step in progress, or the cycle it belongs to, still ends; the window
+    // takes no input until then.
+    if (!ended)
+        afterCancel.exec(QEventLoop::ExcludeUserInputEvents);
+    progress.stop();
     on_buttonPreview_clicked();
 
-    const QString report = tr("Total") + QLatin1Char(' ') + QString::number(total)
-        + QLatin1Char('\n') + tr("Processed") + QLatin1Char(' ') + QString::number(handled - failed)
-        + QLatin1Char('\n') + tr("Failed") + QLatin1Char(' ') + QString::number(failed);
-    showRenameReport(report);
-}
-
-int MainWindow::renameListedFiles(ProgressDialog &dialog, int &handled)
-{
-    ListWidgetFiles *list = ui->listWidgetFiles;
-    list->releasePathIndex();
-    FileRenamer renamer;
-    int failed = 0;
-    for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem *item = list->item(row);
-        const FileRenamer::PathParts parts = FileRenamer::splitPath(FileListItem::pathOf(item));
-        const QString target = newName(item, parts.name, row);
-        QString reason;
-        const FileRenamer::Result result
-            = renamer.rename(parts.folder, parts.name, target, &reason);
-        ++handled;
-        if (result == FileRenamer::Result::Renamed) {
-            item->setData(Qt::UserRole, FileRenamer::joinPath(parts.folder, target));
-        } else if (result == FileRenamer::Result::Failed) {
-            ++failed;
-            AppLog::instance()->write(
-                tr("Could not rename file") + QStringLiteral(" '%1'").arg(parts.name));
-            qDebug() << "rename of" << parts.name << "to" << target << "failed:" << reason;
-        }
-        dialog.setCurrent(row);
-        if (dialog.isHidden())
-            break;
-        QCoreApplication::processEvents();
+    if (!startError.isEmpty()) {
+        AppLog::instance()->write(startError);
+        QMessageBox box(QMessageBox::Warning, tr("Report"), startError, QMessageBox::NoButton, this);
+        MessageBoxes::addCloseButton(box, tr("Close"));
+        box.exec();
+        return;
     }
-    return failed;
+    const QString report = tr("Total") + QLatin1Char(' ') + QString::number(total)
+        + QLatin1Char('\n') + tr("Processed") + QLatin1Char(' ') + QString::number(tally.processed)
+        + QLatin1Char('\n') + tr("Failed") + QLatin1Char(' ') + QString::number(tally.failed);
+    showRenameReport(report, tally.failures);
 }
 
-void MainWindow::showRenameReport(const QString &report)
+void MainWindow::showRenameReport(const QString &report, const QStringList &failures)
 {
     QMessageBox box(this);
     box.setWindowTitle(tr("Report"));
     box.setIcon(QMessageBox::Information);
     box.setStyleSheet(QStringLiteral("QLabel{color:#444;font: bold 10pt}"));
     box.setText(report);
+    if (!failures.isEmpty())
+        box.setDetailedText(failures.join(QLatin1Char('\n')));
     MessageBoxes::addCloseButton(box, tr("Close"));
     AppLog::instance()->write(QString(report).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     box.exec();

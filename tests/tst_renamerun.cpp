@@ -2,6 +2,7 @@
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "engine/filerenamer.h"
+#include "engine/renamerun.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progressdialog.h"
@@ -23,11 +24,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <memory>
 #include <unistd.h>
 
@@ -99,6 +102,7 @@ public:
     QString closeText;
     QSize closeIconSize;
     bool closeHasIcon = false;
+    std::atomic<bool> cancelClicked { false };
 
 private:
     void answer()
@@ -109,6 +113,7 @@ private:
             if (cancel) {
                 cancel = false;
                 QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+                cancelClicked.store(true);
             }
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             sawReport = true;
@@ -170,7 +175,7 @@ private Q_SLOTS:
     void successfulRunUpdatesRowsAndReports();
     void runCountsFailures_data();
     void runCountsFailures();
-    void cancelStopsAfterTheNextFile();
+    void cancelStopsBeforeTheNextStep();
     void runWorksWithTheChainAndRowsOfNow_data();
     void runWorksWithTheChainAndRowsOfNow();
 
@@ -541,7 +546,10 @@ void TestRenameRun::successfulRunUpdatesRowsAndReports()
     QVERIFY(preview->isChecked());
 
     ModalAnswerer answerer(false);
+    // Slow enough for the dialog to be seen.
+    RenameRun::setBeforeStepHook([](int) { QThread::msleep(20); });
     runAndAnswer(answerer);
+    RenameRun::setBeforeStepHook({});
 
     QVERIFY(answerer.sawProgress);
     QCOMPARE(answerer.reportTitle, u"Report"_s);
@@ -669,17 +677,22 @@ void TestRenameRun::runCountsFailures()
         QVERIFY(QFile::exists(list()->item(row)->data(Qt::UserRole).toString()));
 }
 
-void TestRenameRun::cancelStopsAfterTheNextFile()
+void TestRenameRun::cancelStopsBeforeTheNextStep()
 {
     const QString folder = files->path();
     addFiles(folder, { u"f0.txt"_s, u"f1.txt"_s, u"f2.txt"_s, u"f3.txt"_s });
     addReplaceRule(u"f"_s, u"g"_s, false);
 
     ModalAnswerer answerer(true);
+    // The run waits before its third step until Cancel has been clicked: the two steps before
+    // it are done, the rest never starts.
+    RenameRun::setBeforeStepHook([&answerer](int step) {
+        for (int waited = 0; step == 2 && !answerer.cancelClicked && waited < 5000; ++waited)
+            QThread::msleep(1);
+    });
     runAndAnswer(answerer);
+    RenameRun::setBeforeStepHook({});
 
-    // The click arrives while events are processed after the first file; the loop sees the
-    // hidden dialog only after renaming the second.
     QCOMPARE(answerer.reportText, u"Total 4\nProcessed 2\nFailed 0"_s);
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
         (QStringList{ u"f2.txt"_s, u"f3.txt"_s, u"g0.txt"_s, u"g1.txt"_s }));
