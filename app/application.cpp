@@ -4,6 +4,7 @@
 #include "app/applog.h"
 #include "app/apppaths.h"
 #include "app/look.h"
+#include "app/singleinstance.h"
 #include "app/splashframe.h"
 #include "config/configstore.h"
 #include "dialogs/dialogstart.h"
@@ -18,6 +19,9 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QSysInfo>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -31,6 +35,9 @@ QIcon programIcon()
     return icon;
 }
 
+// How often paths that came in while a dialog was open are offered to the window again.
+constexpr int deliveryRetryMs = 250;
+
 QString splashText()
 {
     return QStringLiteral("Version: ") + AppInfo::applicationVersion() + QLatin1Char('\n')
@@ -41,7 +48,11 @@ QString splashText()
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
-{ }
+    , deliveryTimer(new QTimer(this))
+{
+    deliveryTimer->setSingleShot(true);
+    connect(deliveryTimer, &QTimer::timeout, this, &Application::deliverPaths);
+}
 
 Application::~Application()
 {
@@ -73,8 +84,14 @@ void Application::setIdentity()
 
 void Application::init()
 {
-    // 1-2. Data directory, then the settings in it.
+    // 1-2. Data directory, then the settings in it. Later starts are handed over from here on,
+    // so none of them loads the settings while this start may still write them.
     AppPaths::setupDataDirectory();
+    if (singleInstance) {
+        if (!singleInstance->listen())
+            qWarning() << "cannot receive the paths of later starts on"
+                       << singleInstance->serverName();
+    }
     ConfigStore *store = ConfigStore::instance();
     store->setFilePath(QDir::currentPath() + QStringLiteral("/config/global.xml"));
     store->load();
@@ -97,6 +114,50 @@ void Application::init()
 
     // 13-18.
     finishStart();
+    windowReady = true;
+    if (!pendingPaths.isEmpty() || raisePending)
+        deliveryTimer->start(0);
+}
+
+void Application::setStartPaths(const QStringList &paths)
+{
+    pendingPaths += paths;
+}
+
+void Application::setSingleInstance(SingleInstance *instance)
+{
+    singleInstance = instance;
+    instance->setParent(this);
+    connect(instance, &SingleInstance::pathsReceived, this, &Application::receivePaths);
+}
+
+void Application::receivePaths(const QStringList &paths)
+{
+    qDebug() << "another start handed over" << paths.size() << "paths";
+    pendingPaths += paths;
+    raisePending = true;
+    if (windowReady)
+        deliveryTimer->start(0);
+}
+
+void Application::deliverPaths()
+{
+    // An acquisition, a rename run or a dialog holds the window: adding rows beneath it would
+    // change the list it works on.
+    if (!mainWindow || activeModalWidget() || activePopupWidget()) {
+        deliveryTimer->start(deliveryRetryMs);
+        return;
+    }
+    if (raisePending) {
+        raisePending = false;
+        if (mainWindow->isMinimized() || !mainWindow->isVisible())
+            mainWindow->onRestoreWindow();
+        mainWindow->raise();
+        mainWindow->activateWindow();
+    }
+    const QStringList paths = std::exchange(pendingPaths, {});
+    if (!paths.isEmpty())
+        mainWindow->acquirePaths(paths);
 }
 
 void Application::startLog()

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
 
 class MainWindow;
+class QTimer;
+class SingleInstance;
 
 // The application object: init() is the start-up sequence, the destructor the shutdown sequence
 // (save the settings, delete the main window, then the languages, the log and the settings store).
@@ -25,7 +28,16 @@ public:
 
     MainWindow *window() const { return mainWindow; }
 
+    // Files and folders to add once the window is up (the command line's paths).
+    void setStartPaths(const QStringList &paths);
+    // Takes the instance over; init() makes it listen before the settings are loaded, and the
+    // paths of later starts are added to the list and raise the window.
+    void setSingleInstance(SingleInstance *instance);
+
 private:
+    void receivePaths(const QStringList &paths);
+    void deliverPaths();
+
     void startLog();
     void setWidgetStyle();
     void createMainWindow();
@@ -33,6 +45,11 @@ private:
     void finishStart();
 
     MainWindow *mainWindow = nullptr;
+    SingleInstance *singleInstance = nullptr;
+    QStringList pendingPaths;
+    bool raisePending = false;
+    bool windowReady = false;
+    QTimer *deliveryTimer = nullptr;
     QtMessageHandler previousHandler = nullptr;
     bool handlerInstalled = false;
 };

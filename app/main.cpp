@@ -1,8 +1,16 @@
 #include "app/appinfo.h"
 #include "app/application.h"
+#include "app/apppaths.h"
+#include "app/commandline.h"
+#include "app/singleinstance.h"
 #include "platform/desktop.h"
+#include "platform/platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -21,15 +29,74 @@ QString failureText(const char *message)
     return QString::fromLocal8Bit(text);
 }
 
+// What the start decided before any window: go on, or leave with this exit status.
+struct Launch
+{
+    bool run = false;
+    int exitCode = 0;
+    CommandLine::Result commandLine;
+    std::unique_ptr<SingleInstance> instance;
+};
+
+// Runs without a display and before the settings: the command line, then the hand-over to a
+// running program. A data folder that cannot be used is left for start-up to report.
+Launch prepareLaunch(int &argc, char **argv)
+{
+    QCoreApplication core(argc, argv);
+    Application::setIdentity();
+    Launch launch;
+    launch.commandLine = CommandLine::parse(QCoreApplication::arguments(), QDir::currentPath());
+    if (launch.commandLine.action != CommandLine::Result::Run) {
+        const QByteArray text = launch.commandLine.text.toLocal8Bit();
+        std::fputs(text.constData(),
+            launch.commandLine.action == CommandLine::Result::Print ? stdout : stderr);
+        launch.exitCode = launch.commandLine.exitCode;
+        return launch;
+    }
+    QString dataDir;
+    try {
+        dataDir = AppPaths::chooseDataDirectory(
+            QCoreApplication::applicationDirPath(), Platform::roamingAppDataPath());
+    } catch (const char *) {
+        launch.run = true;
+        return launch;
+    }
+    launch.instance = std::make_unique<SingleInstance>(dataDir);
+    switch (launch.instance->forward(launch.commandLine.paths)) {
+    case SingleInstance::Outcome::Forwarded:
+        return launch;
+    case SingleInstance::Outcome::NoAnswer:
+        std::fputs(
+            QCoreApplication::translate("CommandLine", "Parlevo is running but does not answer.")
+                .toLocal8Bit()
+                .append('\n')
+                .constData(),
+            stderr);
+        launch.exitCode = 1;
+        return launch;
+    case SingleInstance::Outcome::First:
+        break;
+    }
+    launch.run = true;
+    return launch;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    Launch launch = prepareLaunch(argc, argv);
+    if (!launch.run)
+        return launch.exitCode;
+
     // The application is gone (its shutdown has run) before the error box appears.
     QString failure;
     try {
         Application app(argc, argv);
         Application::setIdentity();
+        app.setStartPaths(launch.commandLine.paths);
+        if (launch.instance)
+            app.setSingleInstance(launch.instance.release());
         app.init();
         return app.exec();
     } catch (const char *message) {

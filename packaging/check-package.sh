@@ -47,11 +47,14 @@ check_layout() {
     [ -x "$prefix/bin/parlevo" ] || fail "no program $prefix/bin/parlevo"
     desktop=$share/applications/parlevo.desktop
     if [ -f "$desktop" ]; then
-        for line in Type=Application Name=Parlevo Exec=parlevo Icon=parlevo \
+        for line in Type=Application Name=Parlevo 'Exec=parlevo %F' Icon=parlevo \
                     'Categories=Utility;FileTools;'; do
             grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
         done
         grep -q '^Comment=.' "$desktop" || fail "desktop entry has no Comment"
+        # Folders are opened with the program too ("Open with" on a folder adds its files).
+        grep -q '^MimeType=\(.*;\)\?inode/directory;' "$desktop" ||
+            fail "desktop entry does not open folders"
     else
         fail "no desktop entry $desktop"
     fi

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Renames many files at once.</source>
+        <translation>Benennt viele Dateien auf einmal um.</translation>
+    </message>
+    <message>
+        <source>Files and folders to add to the list.</source>
+        <translation>Dateien und Ordner, die der Liste hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Parlevo is running but does not answer.</source>
+        <translation>Parlevo läuft, antwortet aber nicht.</translation>
+    </message>
+</context>
+<context>
     <name>DialogNotice</name>
     <message>
         <source>Advice</source>
