@@ -194,7 +194,9 @@ void Application::createMainWindow()
 
 void Application::runFirstStart()
 {
-    ConfigStore::instance()->set(MiscLanguage, QLocale::system().name());
+    // A locale without a catalogue of its own (de_AT) starts in its language's (de_DE).
+    ConfigStore::instance()->set(
+        MiscLanguage, LanguageManager::instance()->closestLanguage(QLocale::system().name()));
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.size() == 1)
         mainWindow->move(screens.front()->geometry().center() - mainWindow->rect().center());

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -37,6 +38,7 @@ QString storedLanguage()
 
 LanguageManager::LanguageManager()
     : translator(std::make_unique<QTranslator>())
+    , qtTranslator(std::make_unique<QTranslator>())
 { }
 
 // The translator removes itself from the application when it is deleted.
@@ -126,6 +128,7 @@ void LanguageManager::setLanguage(const QString &code)
 {
     ConfigStore::instance()->set(MiscLanguage, code);
     QCoreApplication::removeTranslator(translator.get());
+    QCoreApplication::removeTranslator(qtTranslator.get());
     if (code == QLatin1String("en_EN"))
         return;
     const LanguageEntry *entry = findLanguage(code);
@@ -134,10 +137,31 @@ void LanguageManager::setLanguage(const QString &code)
         return;
     // Checked first, because the translator would otherwise fall back to shorter names.
     const QString path = QStringLiteral("%1/%2").arg(localeDir, entry->fileName);
-    if (QFileInfo(path).isFile() && translator->load(path))
-        QCoreApplication::installTranslator(translator.get());
-    else
+    if (!QFileInfo(path).isFile() || !translator->load(path)) {
         qDebug() << "language catalogue not loaded:" << path;
+        return;
+    }
+    // Installed first, so the program's own catalogue, installed after it, is asked first.
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (qtTranslator->load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder))
+        QCoreApplication::installTranslator(qtTranslator.get());
+    else
+        qDebug() << "Qt's catalogue not found for" << code << "in" << qtFolder;
+    QCoreApplication::installTranslator(translator.get());
+}
+
+QString LanguageManager::closestLanguage(const QString &localeName) const
+{
+    if (findLanguage(localeName))
+        return localeName;
+    const QLocale::Language language = QLocale(localeName).language();
+    if (language == QLocale::C || language == QLocale::AnyLanguage)
+        return localeName;
+    for (const LanguageEntry &entry : languages) {
+        if (!entry.fileName.isEmpty() && QLocale(entry.code).language() == language)
+            return entry.code;
+    }
+    return localeName;
 }
 
 const LanguageEntry *LanguageManager::findLanguage(const QString &code) const

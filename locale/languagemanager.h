@@ -37,9 +37,16 @@ public:
     // and makes the stored language's row current, or the "English" row when it is not listed.
     void fillList(QTreeWidget *tree) const;
 
-    // Stores code as Misc.Language and replaces the installed translator by its catalogue.
+    // Stores code as Misc.Language and replaces the installed translator by its catalogue, and
+    // Qt's own catalogue (qtbase, from the Qt installation's translations folder) by the one of
+    // that language where the installation has it (the standard buttons, the line edits' menus).
     // "en_EN", an unlisted code or a catalogue that does not load leave the interface in English.
     void setLanguage(const QString &code);
+
+    // The listed language a system locale name should start with: the name itself when it is
+    // listed, else the first listed code of the same language (de_AT and de_CH give de_DE),
+    // else the name unchanged.
+    QString closestLanguage(const QString &localeName) const;
 
     // The first entry whose code equals code exactly, or null.
     const LanguageEntry *findLanguage(const QString &code) const;
@@ -52,5 +59,6 @@ private:
 
     QList<LanguageEntry> languages;
     std::unique_ptr<QTranslator> translator;
+    std::unique_ptr<QTranslator> qtTranslator;
     QString localeDir;
 };

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -71,6 +72,9 @@ private Q_SLOTS:
     void fillListSelectsStoredLanguage();
     void fillListShowsFlagsAndSizesCodeColumn();
     void germanCatalogueRetextsMainWindow();
+    void closestLanguage_data();
+    void closestLanguage();
+    void qtCatalogueFollowsLanguage();
 
 private:
     QTemporaryDir localeFolder;
@@ -394,6 +398,51 @@ void TestLanguages::germanCatalogueRetextsMainWindow()
             QStringLiteral("Insert Text"), QStringLiteral("Replace"), QStringLiteral("Trim") }));
     QCOMPARE(combo->currentText(), QStringLiteral("Enumerate"));
     QCOMPARE(pages->currentIndex(), 4);
+}
+
+void TestLanguages::closestLanguage_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("listed") << QStringLiteral("de_DE") << QStringLiteral("de_DE");
+    QTest::newRow("Austria") << QStringLiteral("de_AT") << QStringLiteral("de_DE");
+    QTest::newRow("Switzerland") << QStringLiteral("de_CH") << QStringLiteral("de_DE");
+    QTest::newRow("Belgian French") << QStringLiteral("fr_BE") << QStringLiteral("fr_FR");
+    QTest::newRow("Brazil, first of two") << QStringLiteral("pt_BR") << QStringLiteral("pt_PT");
+    QTest::newRow("no catalogue of the language")
+        << QStringLiteral("es_ES") << QStringLiteral("es_ES");
+    QTest::newRow("C locale") << QStringLiteral("C") << QStringLiteral("C");
+}
+
+void TestLanguages::closestLanguage()
+{
+    QFETCH(QString, localeName);
+    QFETCH(QString, expected);
+    LanguageManager *manager = LanguageManager::instance();
+    manager->loadLanguages(localeFolder.path());
+    QCOMPARE(manager->closestLanguage(localeName), expected);
+}
+
+void TestLanguages::qtCatalogueFollowsLanguage()
+{
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(qtFolder + QStringLiteral("/qtbase_de.qm")))
+        QSKIP("Qt's German catalogue is not installed (Debian: qt6-translations-l10n)");
+    LanguageManager *manager = LanguageManager::instance();
+    manager->loadLanguages(builtCatalogues);
+
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto undo = [] { return QCoreApplication::translate("QLineEdit", "&Undo"); };
+    manager->setLanguage(QStringLiteral("de_DE"));
+    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+    QVERIFY2(undo() != QStringLiteral("&Undo"), qPrintable(undo()));
+    // The program's own catalogue still wins for its own texts.
+    QCOMPARE(QCoreApplication::translate("DialogSettings", "Global Settings"),
+        QStringLiteral("Globale Einstellungen"));
+
+    manager->setLanguage(QStringLiteral("en_UK"));
+    QCOMPARE(cancel(), QStringLiteral("Cancel"));
+    QCOMPARE(undo(), QStringLiteral("&Undo"));
 }
 
 QTEST_MAIN(TestLanguages)

@@ -17,6 +17,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -228,6 +229,8 @@ private Q_SLOTS:
     void outdatedRule();
     void webAddresses_data();
     void webAddresses();
+    void networkErrorText_data();
+    void networkErrorText();
 
     void requestIsAFormPost();
     void answers_data();
@@ -771,6 +774,43 @@ void TestVersionCheck::timerStartsTheDailyCheck()
     QCOMPARE(runningChecks(), 1);
     QTRY_COMPARE(runningChecks(), 0);
     QCOMPARE(server->requests.size(), 1);
+}
+
+void TestVersionCheck::networkErrorText_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+    QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError) << 0
+                             << u"The server refused the connection."_s
+                             << u"Der Server hat die Verbindung abgelehnt."_s;
+    QTest::newRow("not found") << int(QNetworkReply::HostNotFoundError) << 0
+                               << u"The server was not found."_s
+                               << u"Der Server wurde nicht gefunden."_s;
+    QTest::newRow("HTTP 404") << int(QNetworkReply::ContentNotFoundError) << 404
+                              << u"The server answered with error 404."_s
+                              << u"Der Server hat mit dem Fehler 404 geantwortet."_s;
+    QTest::newRow("other") << int(QNetworkReply::ProtocolFailure) << 0 << u"Network error 399."_s
+                           << u"Netzwerkfehler 399."_s;
+}
+
+void TestVersionCheck::networkErrorText()
+{
+    QFETCH(int, error);
+    QFETCH(int, status);
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+    const auto text = [&] {
+        return VersionProtocol::networkErrorText(QNetworkReply::NetworkError(error), status);
+    };
+    QCOMPARE(text(), english);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(PARLEVO_BUILD_DIR "/locale/parlevo-de_DE.qm")));
+    QCoreApplication::installTranslator(&translator);
+    const QString translated = text();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(translated, german);
 }
 
 QTEST_MAIN(TestVersionCheck)

@@ -103,7 +103,8 @@ void VersionCheck::onFinished(QNetworkReply *reply)
     deleteLater();
 
     if (reply->error() != QNetworkReply::NoError && !answerTooLarge) {
-        fail(VersionProtocol::withoutHost(reply->errorString(), QUrl(endpoint).host()));
+        fail(VersionProtocol::networkErrorText(
+            reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
         return;
     }
     const QByteArray body = reply->read(VersionProtocol::maxAnswerSize + 1);

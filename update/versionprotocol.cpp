@@ -3,6 +3,7 @@
 #include "app/appinfo.h"
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QUrl>
 
@@ -55,12 +56,42 @@ bool isOutdated(const QString &value)
     return !(text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("false"));
 }
 
-QString withoutHost(const QString &text, const QString &host)
+QString networkErrorText(QNetworkReply::NetworkError error, int httpStatus)
 {
-    QString result = text;
-    if (!host.isEmpty())
-        result.remove(host, Qt::CaseSensitive);
-    return result;
+    const auto text
+        = [](const char *source) { return QCoreApplication::translate("VersionCheck", source); };
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return text(QT_TRANSLATE_NOOP("VersionCheck", "The server refused the connection."));
+    case QNetworkReply::RemoteHostClosedError:
+        return text(QT_TRANSLATE_NOOP("VersionCheck", "The server closed the connection."));
+    case QNetworkReply::HostNotFoundError:
+        return text(QT_TRANSLATE_NOOP("VersionCheck", "The server was not found."));
+    case QNetworkReply::TimeoutError:
+        return text(QT_TRANSLATE_NOOP("VersionCheck", "The server did not answer in time."));
+    case QNetworkReply::OperationCanceledError:
+        return text(QT_TRANSLATE_NOOP("VersionCheck", "The connection was cancelled."));
+    case QNetworkReply::SslHandshakeFailedError:
+        return text(
+            QT_TRANSLATE_NOOP("VersionCheck", "A secure connection could not be established."));
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return text(QT_TRANSLATE_NOOP("VersionCheck", "The network is not available."));
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return text(QT_TRANSLATE_NOOP("VersionCheck", "The proxy server could not be used."));
+    default:
+        break;
+    }
+    if (httpStatus > 0)
+        return QCoreApplication::translate("VersionCheck", "The server answered with error %1.")
+            .arg(httpStatus);
+    return QCoreApplication::translate("VersionCheck", "Network error %1.").arg(int(error));
 }
 
 bool isWebAddress(const QUrl &url)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QNetworkReply>
 #include <QPair>
 #include <QString>
 #include <QVariant>
@@ -39,8 +40,10 @@ QMap<QString, QVariant> parseAnswer(const QByteArray &body);
 // The "outdated" rule: false for an empty text, "0" or "false" (any case), true for anything else.
 bool isOutdated(const QString &value);
 
-// text with every occurrence of host removed (case-sensitive); text itself when host is empty.
-QString withoutHost(const QString &text, const QString &host);
+// What went wrong with a request, in a short translated sentence (context "VersionCheck") that
+// names no host, for the failure box: the network error's kind, and for an error answer of the
+// server its HTTP status.
+QString networkErrorText(QNetworkReply::NetworkError error, int httpStatus);
 
 // Whether an address from an answer may be handed to the desktop: absolute http or https only.
 bool isWebAddress(const QUrl &url);

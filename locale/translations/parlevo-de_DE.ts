@@ -380,6 +380,72 @@
     </message>
 </context>
 <context>
+    <name>RenamePlan</name>
+    <message>
+        <source>An earlier file of the list gets the same new name: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A file of the new name exists and is not in the list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new name is taken by a listed file that keeps its name: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file no longer exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its folder has been replaced since the file was added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new name is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new name &quot;.&quot; or &quot;..&quot; is not a file name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new name holds a &quot;/&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new name holds a character or a name the system does not allow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new name is longer than the file system allows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new name cannot be written in the file system&apos;s encoding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The listed path does not name a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenameRun</name>
+    <message>
+        <source>Its folder has been replaced since the file was added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another file of its cycle could not be moved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is now named %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Rules</name>
     <message>
         <source>Start</source>
@@ -526,6 +592,46 @@
     <message>
         <source>You are using the latest version.</source>
         <translation>Sie verwenden die neueste Version.</translation>
+    </message>
+    <message>
+        <source>The server refused the connection.</source>
+        <translation>Der Server hat die Verbindung abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection.</source>
+        <translation>Der Server hat die Verbindung geschlossen.</translation>
+    </message>
+    <message>
+        <source>The server was not found.</source>
+        <translation>Der Server wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The connection was cancelled.</source>
+        <translation>Die Verbindung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>A secure connection could not be established.</source>
+        <translation>Eine sichere Verbindung konnte nicht hergestellt werden.</translation>
+    </message>
+    <message>
+        <source>The network is not available.</source>
+        <translation>Das Netzwerk ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>The proxy server could not be used.</source>
+        <translation>Der Proxyserver konnte nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>The server answered with error %1.</source>
+        <translation>Der Server hat mit dem Fehler %1 geantwortet.</translation>
+    </message>
+    <message>
+        <source>Network error %1.</source>
+        <translation>Netzwerkfehler %1.</translation>
     </message>
 </context>
 </TS>
