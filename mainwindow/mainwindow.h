@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+struct FoundFiles;
 class ProgressDialog;
 class RenamePlan;
 class QDockWidget;
@@ -131,7 +133,16 @@ private:
 
     // mainwindowacquire.cpp: add members here.
     QStringList fileFilterPatterns() const;
-    void addFoundFiles(const QStringList &files, ProgressDialog &dialog);
+    // Paths in the file system's encoding. An acquisition asked for while another one runs (a
+    // second instance's files, say) follows it.
+    void acquireNativePaths(const QList<QByteArray> &paths);
+    // One acquisition: a few files at once, anything else on a worker behind the modal dialog.
+    void runAcquisition(const QList<QByteArray> &paths);
+    // A row at the end for every path no row holds yet.
+    void appendFoundFiles(const FoundFiles &files);
+
+    bool acquiring = false;
+    QList<QByteArray> waitingPaths;
 
     // mainwindowdocks.cpp: add members here.
     bool versionCheckCounterStarted = false;

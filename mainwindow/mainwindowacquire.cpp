@@ -1,47 +1,48 @@
 #include "mainwindow/mainwindow.h"
 
+#include "engine/folderscan.h"
 #include "mainwindow/filelistitem.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
 #include "ui_mainwindow.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QSet>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
 // The count on the label changes with every file; painting it that often would cost more than
-// the scan itself, so it is redrawn only when this much time has passed.
+// the scan itself.
 constexpr int labelIntervalMs = 100;
-// How long found files may wait before they are put into the list.
-constexpr int batchIntervalMs = 100;
+// Up to this many paths that are not folders are taken at once, without the dialog: a
+// selection of a few files would only make it flash.
+constexpr qsizetype quickPaths = 32;
 
-// Every file below the folder that matches one of the patterns (whole name, any letter case),
-// in the order of the directory iteration. Symbolic links and hidden entries are left out and
-// not entered. Stops early when the dialog is hidden.
-QStringList scanFolder(const QString &folder, const QStringList &patterns,
-    const QString &labelPrefix, ProgressDialog &dialog)
+// The URL's local path as the bytes it names. The path as a QString (toLocalFile) has lost the
+// bytes of a name that is not valid in the file-name encoding, and would name another file.
+QByteArray localPathBytes(const QUrl &url)
 {
-    QDirIterator entries(folder + QDir::separator(), patterns,
-        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    QStringList found;
-    QElapsedTimer sinceLabel;
-    while (entries.hasNext() && !dialog.isHidden()) {
-        found.append(entries.next());
-        if (!sinceLabel.isValid() || sinceLabel.hasExpired(labelIntervalMs)) {
-            dialog.textLabel()->setText(labelPrefix + QString::number(found.size()));
-            sinceLabel.start();
-        }
-        QCoreApplication::processEvents();
-    }
-    dialog.textLabel()->setText(labelPrefix + QString::number(found.size()));
-    return found;
+    if (!url.isLocalFile())
+        return {};
+#ifdef Q_OS_WIN
+    return FolderScan::nativePath(url.toLocalFile());
+#else
+    const QByteArray path
+        = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (url.host().isEmpty())
+        return path;
+    // A file on another host: "//host/path", as toLocalFile writes it.
+    QByteArray shared = "//" + url.host().toUtf8();
+    if (!path.isEmpty() && !path.startsWith('/'))
+        shared += '/';
+    return shared + path;
+#endif
 }
 
 } // namespace
@@ -56,77 +57,105 @@ QStringList MainWindow::fileFilterPatterns() const
 
 void MainWindow::acquireFiles(const QString &path)
 {
-    const QStringList patterns = fileFilterPatterns();
-    ProgressDialog dialog(this);
-    dialog.setWindowTitle(tr("Please wait"));
-    QStringList found;
-    if (QFileInfo(path).isDir()) {
-        dialog.setBarMode(false);
-        dialog.show();
-        found = scanFolder(path, patterns, tr("Acquire files") + QStringLiteral(" : "), dialog);
-    } else {
-        found.append(path);
-    }
-    if (found.size() > 1) {
-        dialog.setBarMode(true);
-        dialog.setCurrent(0);
-        dialog.setTotal(int(found.size()));
-        dialog.show();
-    }
-    addFoundFiles(found, dialog);
+    acquirePaths({ path });
 }
 
-void MainWindow::addFoundFiles(const QStringList &files, ProgressDialog &dialog)
+void MainWindow::acquirePaths(const QStringList &paths)
 {
-    // New rows go into the list in batches: each insertion makes the view lay out all its rows at
-    // the next event processing, which row by row would cost time in the square of the rows.
-    ListWidgetFiles *list = ui->listWidgetFiles;
-    QList<QListWidgetItem *> batch;
-    QSet<QString> batchPaths;
-    QElapsedTimer sinceInsert;
-    sinceInsert.start();
-    const auto insertBatch = [&] {
-        for (QListWidgetItem *item : std::as_const(batch))
-            list->addItem(item);
-        batch.clear();
-        batchPaths.clear();
-        sinceInsert.restart();
-    };
-    for (int i = 0; i < files.size(); ++i) {
-        const QString &path = files.at(i);
-        if (!list->containsPath(path) && !batchPaths.contains(path)) {
-            auto *item = new FileListItem(path);
-            item->setText(displayText(item, list->count() + int(batch.size())));
-            batch.append(item);
-            batchPaths.insert(path);
-        }
-        dialog.setCurrent(i);
-        if (sinceInsert.hasExpired(batchIntervalMs))
-            insertBatch();
-        QCoreApplication::processEvents();
-        if (dialog.isHidden())
-            break;
-    }
-    insertBatch();
+    QList<QByteArray> native;
+    native.reserve(paths.size());
+    for (const QString &path : paths)
+        native.append(FolderScan::nativePath(path));
+    acquireNativePaths(native);
 }
 
 void MainWindow::onFileListAdded(const QMimeData *data)
 {
     if (!data)
         return;
+    QList<QByteArray> paths;
     const QList<QUrl> urls = data->urls();
-    QStringList paths;
     for (const QUrl &url : urls) {
         // A web link has no local path; it would only make a row that names no file.
-        const QString path = url.toLocalFile();
+        const QByteArray path = localPathBytes(url);
         if (!path.isEmpty())
             paths.append(path);
     }
-    acquirePaths(paths);
+    if (paths.isEmpty())
+        return;
+    // The source of the drag waits until the drop is delivered: the acquisition follows it.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { acquireNativePaths(paths); }, Qt::QueuedConnection);
 }
 
-void MainWindow::acquirePaths(const QStringList &paths)
+void MainWindow::acquireNativePaths(const QList<QByteArray> &paths)
 {
-    for (const QString &path : paths)
-        acquireFiles(path);
+    if (acquiring) {
+        waitingPaths += paths;
+        return;
+    }
+    acquiring = true;
+    QList<QByteArray> next = paths;
+    while (!next.isEmpty()) {
+        runAcquisition(next);
+        next = std::exchange(waitingPaths, {});
+    }
+    acquiring = false;
+}
+
+void MainWindow::runAcquisition(const QList<QByteArray> &paths)
+{
+    FolderScan scan(paths, fileFilterPatterns());
+    if (paths.size() <= quickPaths
+        && std::none_of(paths.begin(), paths.end(), FolderScan::isFolder)) {
+        connect(&scan, &FolderScan::filesFound, this, &MainWindow::appendFoundFiles);
+        scan.run();
+        return;
+    }
+
+    ProgressDialog dialog(this);
+    dialog.setWindowTitle(tr("Please wait"));
+    dialog.setBarMode(false);
+    const QString labelPrefix = tr("Acquire files") + QStringLiteral(" : ");
+    dialog.textLabel()->setText(labelPrefix + QString::number(0));
+    // The worker's batches and its end arrive queued, in order, while the dialog runs its loop;
+    // they die with the dialog when it was cancelled.
+    qsizetype handed = 0;
+    connect(&scan, &FolderScan::filesFound, &dialog, [&](const FoundFiles &files) {
+        appendFoundFiles(files);
+        handed += files.paths.size();
+    });
+    connect(&scan, &FolderScan::finished, &dialog, &QDialog::accept);
+    QTimer progress;
+    connect(&progress, &QTimer::timeout, &dialog, [&] {
+        if (!scan.isDone()) {
+            dialog.textLabel()->setText(labelPrefix + QString::number(scan.foundCount()));
+            return;
+        }
+        // Everything is found; what is left is adding the rows.
+        dialog.setBarMode(true);
+        dialog.setTotal(int(scan.foundCount()));
+        dialog.setCurrent(int(handed));
+    });
+    progress.start(labelIntervalMs);
+
+    const std::unique_ptr<QThread> worker(QThread::create([&scan] { scan.run(); }));
+    worker->start();
+    dialog.exec();
+    scan.cancel();
+    worker->wait();
+}
+
+void MainWindow::appendFoundFiles(const FoundFiles &files)
+{
+    ListWidgetFiles *list = ui->listWidgetFiles;
+    for (qsizetype i = 0; i < files.paths.size(); ++i) {
+        const QString &path = files.paths.at(i);
+        if (list->containsPath(path))
+            continue;
+        auto *item = new FileListItem(path);
+        item->setFolderIdentity(files.folders.at(i));
+        item->setText(displayText(item, list->count()));
+        list->addItem(item);
+    }
 }

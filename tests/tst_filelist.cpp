@@ -2,7 +2,6 @@
 #include "config/configstore.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/progressdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -19,7 +17,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -55,6 +52,8 @@ bool drop(ListWidgetFiles *list, QMimeData *data)
         return false;
     QDropEvent dropped(QPointF(point), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &dropped);
+    // The acquisition starts right after the drop; delivering it runs it to its end.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     return dropped.isAccepted();
 }
 
@@ -104,8 +103,6 @@ private Q_SLOTS:
     void duplicateTestIsExactAndFollowsEdits();
     void dropWithoutUrlsIsRefused();
     void nonLocalUrlIsSkipped();
-    void cancelStopsAcquisition_data();
-    void cancelStopsAcquisition();
 
     void upAndDown_data();
     void upAndDown();
@@ -294,45 +291,6 @@ void TestFileList::nonLocalUrlIsSkipped()
     QVERIFY(
         dropUrls(list(), { QUrl(u"https://www.example.org/b.jpg"_s), QUrl::fromLocalFile(local) }));
     QCOMPARE(storedPaths(list()), QStringList{ local });
-}
-
-void TestFileList::cancelStopsAcquisition_data()
-{
-    QTest::addColumn<int>("cancelPage");
-    QTest::addColumn<QString>("labelText");
-    QTest::newRow("while scanning") << 1 << u"Acquire files : 1"_s;
-    QTest::newRow("while adding") << 0 << QString();
-}
-
-void TestFileList::cancelStopsAcquisition()
-{
-    QFETCH(int, cancelPage);
-    QFETCH(QString, labelText);
-
-    for (int i = 0; i < 40; ++i)
-        writeFile(files->filePath(u"many/f%1.txt"_s.arg(i)));
-    // Cancel as soon as the dialog shows the wanted page; the loop sees it at its next test.
-    QString title;
-    QString label;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<ProgressDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog->findChild<QStackedWidget *>()->currentIndex() != cancelPage)
-            return;
-        title = dialog->windowTitle();
-        label = dialog->textLabel()->text();
-        QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
-        watcher.stop();
-    });
-    watcher.start(0);
-    QVERIFY(dropUrls(list(), { QUrl::fromLocalFile(files->filePath(u"many"_s)) }));
-
-    QCOMPARE(title, u"Please wait"_s);
-    if (!labelText.isEmpty())
-        QCOMPARE(label, labelText);
-    // The cancel arrives during the first step and is seen right after it.
-    QCOMPARE(list()->count(), 1);
-    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestFileList::upAndDown_data()

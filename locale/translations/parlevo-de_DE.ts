@@ -210,6 +210,13 @@
     </message>
 </context>
 <context>
+    <name>FolderScan</name>
+    <message>
+        <source>Not taken: the name &apos;%1&apos; is not valid in the file-name encoding of the system</source>
+        <translation>Nicht übernommen: Der Name &apos;%1&apos; ist in der Dateinamen-Kodierung des Systems ungültig</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Rules</source>
