@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 
 struct FoundFiles;
+class MetadataCache;
 class ProgressDialog;
 class RenamePlan;
 class QDockWidget;
@@ -68,6 +69,8 @@ public:
 
     // The rule chain, in order (read only; for tests and the benchmark).
     const QList<RuleEntry *> &ruleChain() const { return activeRules; }
+    // The fields of the listed files that rules read (for tests and the benchmark).
+    MetadataCache *fileFields() const { return metadataCache; }
 
 public Q_SLOTS:
     void onTimeout();
@@ -99,6 +102,13 @@ private:
 
     // mainwindowrules.cpp
     void registerRules();
+    // Works out again the names of the rows whose files' fields have arrived or changed.
+    void previewFilesOf(const QStringList &paths);
+    // Before a run: waits, with the progress dialog, until the fields the chain reads are known
+    // and current for every listed file. False when the user cancelled the wait.
+    bool waitForFileFields();
+
+    MetadataCache *metadataCache = nullptr;
 
     // mainwindowdocks.cpp
     void buildExplorerDock();

@@ -6,6 +6,7 @@
 #include "mainwindow/filelistdelegate.h"
 #include "mainwindow/filelistitem.h"
 #include "mainwindow/listwidgetfiles.h"
+#include "metadata/metadatacache.h"
 #include "rules/ruleentry.h"
 #include "ui_mainwindow.h"
 
@@ -63,12 +64,16 @@ QString MainWindow::displayText(QListWidgetItem *item, int row) const
 QString MainWindow::newName(QListWidgetItem *item, const QString &name, int row) const
 {
     FileListItem *file = FileListItem::of(item);
-    if (!file)
-        return Rules::applyChain(activeRules, name, row);
-    if (const QString *kept = file->newName(ruleChainVersion, row))
-        return *kept;
-    const QString chained = Rules::applyChain(activeRules, name, row);
-    file->keepNewName(ruleChainVersion, row, chained);
+    if (file) {
+        if (const QString *kept = file->newName(ruleChainVersion, row))
+            return *kept;
+    }
+    ChainNotes notes;
+    const QString chained = Rules::applyChain(
+        activeRules, name, row, RuleContext{ FileListItem::pathOf(item), metadataCache }, &notes);
+    // A name that waits for the file's fields is not kept: it is worked out again when they come.
+    if (file && !notes.pending)
+        file->keepNewName(ruleChainVersion, row, chained);
     return chained;
 }
 

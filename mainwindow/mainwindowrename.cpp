@@ -57,7 +57,7 @@ void MainWindow::on_buttonRename_clicked()
 {
     ListWidgetFiles *list = ui->listWidgetFiles;
     const int total = list->count();
-    if (total == 0)
+    if (total == 0 || !waitForFileFields())
         return;
     AppLog::instance()->write(tr("File renaming started"));
     RenameRun run(planListedFiles());

@@ -1,7 +1,11 @@
 #include "mainwindow/mainwindow.h"
 
+#include "mainwindow/filelistitem.h"
+#include "mainwindow/progressdialog.h"
+#include "metadata/metadatacache.h"
 #include "rules/changecaserule.h"
 #include "rules/enumeraterule.h"
+#include "rules/insertmetadatarule.h"
 #include "rules/inserttextrule.h"
 #include "rules/replacerule.h"
 #include "rules/ruleentry.h"
@@ -11,6 +15,10 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QListWidget>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -20,13 +28,57 @@
 
 void MainWindow::registerRules()
 {
-    // The order fixes the page indexes the chooser stores: Replace is page 0, Enumerate page 4.
+    // The order fixes the page indexes the chooser stores: Replace is page 0, Enumerate page 4,
+    // Insert Metadata page 5.
     const QList<RizevaVule *> kinds = { new ReplaceRule, new TrimRule, new ChangeCaseRule,
-        new InsertTextRule, new EnumerateRule };
+        new InsertTextRule, new EnumerateRule, new InsertMetadataRule };
     for (RizevaVule *kind : kinds) {
         RulePage *page = kind->createPage(ui->stackedWidgetRules);
         rulesByPage.insert(ui->stackedWidgetRules->addWidget(page), kind);
     }
+    metadataCache = new MetadataCache(this);
+    connect(metadataCache, &MetadataCache::fieldsChanged, this, &MainWindow::previewFilesOf);
+}
+
+void MainWindow::previewFilesOf(const QStringList &paths)
+{
+    // Names kept under the old fields are stale, also those of rows not shown now.
+    ++ruleChainVersion;
+    if (!ui->buttonPreview->isChecked())
+        return;
+    const QSet<QString> changed(paths.cbegin(), paths.cend());
+    QListWidget *list = ui->listWidgetFiles;
+    for (int row = 0; row < list->count(); ++row) {
+        if (changed.contains(FileListItem::pathOf(list->item(row))))
+            previewItem(row);
+    }
+    // New names may clash with others: the plan and its marks follow once the fields stop coming.
+    planRefresh->start();
+}
+
+bool MainWindow::waitForFileFields()
+{
+    if (!Rules::chainReadsFileFields(activeRules))
+        return true;
+    QListWidget *list = ui->listWidgetFiles;
+    QStringList paths;
+    paths.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        paths.append(FileListItem::pathOf(list->item(row)));
+    // Files changed since the preview are read again, so the run never uses stale fields.
+    metadataCache->recheck(paths);
+    if (metadataCache->isSettled(paths))
+        return true;
+    ProgressDialog dialog(this);
+    dialog.setWindowTitle(tr("Please wait"));
+    dialog.setBarMode(false);
+    dialog.textLabel()->setText(tr("Reading the files' metadata"));
+    QEventLoop loop;
+    connect(metadataCache, &MetadataCache::settled, &loop, &QEventLoop::quit);
+    connect(&dialog, &QDialog::rejected, &loop, &QEventLoop::quit);
+    dialog.show();
+    loop.exec();
+    return !dialog.isHidden();
 }
 
 void MainWindow::retranslateRules()

@@ -1,3 +1,16 @@
 #include "rules/rizevavule.h"
 
+#include <utility>
+
 RizevaVule::~RizevaVule() = default;
+
+QString RizevaVule::applyWithContext(
+    const RuleEntry &entry, QString name, int index, const RuleContext &, ChainNotes *) const
+{
+    return apply(entry, std::move(name), index);
+}
+
+bool RizevaVule::readsFileFields() const
+{
+    return false;
+}

@@ -5,6 +5,8 @@
 class QWidget;
 class RuleEntry;
 class RulePage;
+struct ChainNotes;
+struct RuleContext;
 
 // A rule kind: stateless, one object per kind. Each kind names itself, builds its editor page,
 // captures a page's values into a new entry, describes an entry in one line and applies an entry
@@ -25,4 +27,10 @@ public:
     virtual RulePage *createPage(QWidget *parent) const = 0;
     // The name after this entry's rule; index is the file's row, counted from 0.
     virtual QString apply(const RuleEntry &entry, QString name, int index) const = 0;
+    // The same with what is known about the file, for kinds that read more than its name; notes
+    // (never null) collects what the caller must know about the result. By default the name alone.
+    virtual QString applyWithContext(const RuleEntry &entry, QString name, int index,
+        const RuleContext &context, ChainNotes *notes) const;
+    // Whether apply reads the file's fields: a run must then wait until they are known.
+    virtual bool readsFileFields() const;
 };

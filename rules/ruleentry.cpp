@@ -2,6 +2,8 @@
 
 #include "rules/rizevavule.h"
 
+#include <algorithm>
+
 RuleEntry::~RuleEntry() = default;
 
 QString RuleEntry::name() const
@@ -19,6 +21,12 @@ QString RuleEntry::apply(const QString &name, int index) const
     return rule ? rule->apply(*this, name, index) : QString();
 }
 
+QString RuleEntry::apply(
+    const QString &name, int index, const RuleContext &context, ChainNotes *notes) const
+{
+    return rule ? rule->applyWithContext(*this, name, index, context, notes) : QString();
+}
+
 namespace Rules {
 
 QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int row)
@@ -27,6 +35,23 @@ QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int
     for (const RuleEntry *entry : chain)
         name = entry->apply(name, row);
     return name;
+}
+
+QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int row,
+    const RuleContext &context, ChainNotes *notes)
+{
+    ChainNotes ignored;
+    ChainNotes *collected = notes ? notes : &ignored;
+    QString name = fileName;
+    for (const RuleEntry *entry : chain)
+        name = entry->apply(name, row, context, collected);
+    return name;
+}
+
+bool chainReadsFileFields(const QList<RuleEntry *> &chain)
+{
+    return std::any_of(chain.cbegin(), chain.cend(),
+        [](const RuleEntry *entry) { return entry->rule && entry->rule->readsFileFields(); });
 }
 
 } // namespace Rules

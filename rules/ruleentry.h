@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/rulecontext.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,6 +18,8 @@ public:
     QString name() const;
     QString description() const;
     QString apply(const QString &name, int index) const;
+    QString apply(
+        const QString &name, int index, const RuleContext &context, ChainNotes *notes) const;
 
     const RizevaVule *rule = nullptr;
 };
@@ -24,5 +28,11 @@ namespace Rules {
 
 // Feeds the file name through every entry in order, each with the same row.
 QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int row);
+// The same with the file's context for the kinds that read more than its name; notes (may be
+// null) is filled in by them.
+QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int row,
+    const RuleContext &context, ChainNotes *notes);
+// Whether an entry of the chain reads the files' fields.
+bool chainReadsFileFields(const QList<RuleEntry *> &chain);
 
 } // namespace Rules

@@ -381,8 +381,8 @@ void TestLanguages::germanCatalogueRetextsMainWindow()
     QCOMPARE(ruleTree->topLevelItem(0)->text(0), QStringLiteral("Nummerieren"));
     QCOMPARE(comboTexts(combo),
         QStringList({ QStringLiteral("Ersetzen"), QStringLiteral("Groß-/Kleinschreibung"),
-            QStringLiteral("Kürzen"), QStringLiteral("Nummerieren"),
-            QStringLiteral("Text einfügen") }));
+            QStringLiteral("Kürzen"), QStringLiteral("Metadaten einfügen"),
+            QStringLiteral("Nummerieren"), QStringLiteral("Text einfügen") }));
     QCOMPARE(combo->currentText(), QStringLiteral("Nummerieren"));
     QCOMPARE(pages->currentIndex(), 4);
 
@@ -395,7 +395,8 @@ void TestLanguages::germanCatalogueRetextsMainWindow()
     QCOMPARE(ruleTree->topLevelItem(0)->text(0), QStringLiteral("Enumerate"));
     QCOMPARE(comboTexts(combo),
         QStringList({ QStringLiteral("Change Case"), QStringLiteral("Enumerate"),
-            QStringLiteral("Insert Text"), QStringLiteral("Replace"), QStringLiteral("Trim") }));
+            QStringLiteral("Insert Metadata"), QStringLiteral("Insert Text"),
+            QStringLiteral("Replace"), QStringLiteral("Trim") }));
     QCOMPARE(combo->currentText(), QStringLiteral("Enumerate"));
     QCOMPARE(pages->currentIndex(), 4);
 }

@@ -40,6 +40,7 @@ public:
             { u"Insert Text"_s, u"Einfügen"_s },
             { u"Enumerate"_s, u"Nummerieren"_s },
             { u"Change Case"_s, u"Schreibweise"_s },
+            { u"Insert Metadata"_s, u"Metadaten"_s },
             { u"Start"_s, u"Anfang"_s },
             { u"Position"_s, u"Stelle"_s },
             { u"Length"_s, u"Länge"_s },
@@ -51,8 +52,8 @@ public:
     }
 };
 
-const QStringList englishOrder
-    = { u"Change Case"_s, u"Enumerate"_s, u"Insert Text"_s, u"Replace"_s, u"Trim"_s };
+const QStringList englishOrder = { u"Change Case"_s, u"Enumerate"_s, u"Insert Metadata"_s,
+    u"Insert Text"_s, u"Replace"_s, u"Trim"_s };
 
 } // namespace
 
@@ -236,6 +237,7 @@ void TestRuleList::choosingKindShowsItsPage_data()
     QTest::newRow("Change Case") << 2 << QByteArray("ChangeCasePage");
     QTest::newRow("Insert Text") << 3 << QByteArray("InsertTextPage");
     QTest::newRow("Enumerate") << 4 << QByteArray("EnumeratePage");
+    QTest::newRow("Insert Metadata") << 5 << QByteArray("InsertMetadataPage");
 }
 
 void TestRuleList::choosingKindShowsItsPage()
@@ -295,6 +297,14 @@ void TestRuleList::addCapturesThePage_data()
     QTest::newRow("case, first letters")
         << u"Change Case"_s << QStringList{ u"Uppercase first letter of each word"_s }
         << u"Uppercase first letter of each word"_s << u"my file.txt"_s << 0 << u"My File.txt"_s;
+    // Without a file behind the name every field is missing, so the fallback goes in.
+    QTest::newRow("metadata, initial")
+        << u"Insert Metadata"_s << QStringList()
+        << u"Date taken yyyy-MM-dd_HHmmss / Position 0 / Start"_s << u"abc"_s << 0 << u"abc"_s;
+    QTest::newRow("metadata, artist")
+        << u"Insert Metadata"_s
+        << QStringList{ u"Field=Ar"_s, u"If missing=a/b"_s, u"Position=2"_s, u"End"_s }
+        << u"Artist / 'a/b' / Position 2 / End"_s << u"abcd"_s << 0 << u"aba_bcd"_s;
 }
 
 void TestRuleList::addCapturesThePage()
@@ -439,8 +449,8 @@ void TestRuleList::languageChangeKeepsShownKind()
 
     QVERIFY(QCoreApplication::installTranslator(&translator));
     QTRY_COMPARE(chooserTexts(),
-        QStringList(
-            { u"Einfügen"_s, u"Ersetzen"_s, u"Kürzen"_s, u"Nummerieren"_s, u"Schreibweise"_s }));
+        QStringList({ u"Einfügen"_s, u"Ersetzen"_s, u"Kürzen"_s, u"Metadaten"_s, u"Nummerieren"_s,
+            u"Schreibweise"_s }));
     QCOMPARE(chooser->currentText(), u"Kürzen"_s);
     QCOMPARE(pages->currentIndex(), 1);
     QCOMPARE(tree->topLevelItem(0)->text(0), u"Kürzen"_s);

@@ -378,6 +378,10 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Reading the files&apos; metadata</source>
+        <translation>Die Metadaten der Dateien werden gelesen</translation>
+    </message>
 </context>
 <context>
     <name>QDialog</name>
@@ -533,6 +537,102 @@
     <message>
         <source>Ignore File Extension</source>
         <translation>Dateiendung ignorieren</translation>
+    </message>
+    <message>
+        <source>Date taken</source>
+        <translation>Aufnahmedatum</translation>
+    </message>
+    <message>
+        <source>Camera maker</source>
+        <translation>Kamerahersteller</translation>
+    </message>
+    <message>
+        <source>Camera model</source>
+        <translation>Kameramodell</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Track number</source>
+        <translation>Titelnummer</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Date modified</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>Size in bytes</source>
+        <translation>Größe in Bytes</translation>
+    </message>
+    <message>
+        <source>Insert Metadata</source>
+        <translation>Metadaten einfügen</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Date format</source>
+        <translation>Datumsformat</translation>
+    </message>
+    <message>
+        <source>If missing</source>
+        <translation>Falls fehlend</translation>
+    </message>
+    <message>
+        <source>The field of the file that goes into the new name</source>
+        <translation>Das Feld der Datei, das in den neuen Namen kommt</translation>
+    </message>
+    <message>
+        <source>How dates are written: yyyy year, MM month, dd day, HH hour, mm minute, ss second</source>
+        <translation>Wie Daten geschrieben werden: yyyy Jahr, MM Monat, dd Tag, HH Stunde, mm Minute, ss Sekunde</translation>
+    </message>
+    <message>
+        <source>The text for files that lack the field (may be empty)</source>
+        <translation>Der Text für Dateien ohne dieses Feld (darf leer sein)</translation>
+    </message>
+    <message>
+        <source>Where the field goes, in characters from the start or the end</source>
+        <translation>Wohin das Feld kommt, in Zeichen vom Anfang oder vom Ende</translation>
+    </message>
+    <message>
+        <source>Count from the start</source>
+        <translation>Vom Anfang zählen</translation>
+    </message>
+    <message>
+        <source>Count the position from the start of the name</source>
+        <translation>Die Position vom Anfang des Namens an zählen</translation>
+    </message>
+    <message>
+        <source>Count from the end</source>
+        <translation>Vom Ende zählen</translation>
+    </message>
+    <message>
+        <source>Count the position from the end of the name</source>
+        <translation>Die Position vom Ende des Namens an zählen</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "metadata/filemetadata.h"
+#include "metadata/metadatasource.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+// The fields of the listed files, read once on worker threads and kept by path together with
+// the file's size and modification date. Lives on the GUI thread; lookups never touch the file
+// system there.
+//
+// A lookup of an unknown path returns null and queues the file; several files are read at once,
+// and their fields come back in batches (fieldsChanged). A known file is handed out at once; when
+// it was last confirmed longer ago than the recheck interval, a worker looks at its size and date
+// again, and reads it again when they changed. recheck() does that for given files at once (the
+// rename run before it starts), and isSettled() says when all of them are known and confirmed.
+class MetadataCache final : public QObject, public MetadataSource
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MetadataCache)
+
+public:
+    explicit MetadataCache(QObject *parent = nullptr);
+    // Stops the reading: files not yet started are dropped, running ones are waited for.
+    ~MetadataCache() override;
+
+    const FileMetadata *fields(const QString &path) override;
+
+    // Queues a look at every path: unknown files are read, known ones are confirmed or read again.
+    void recheck(const QStringList &paths);
+    // No path is being read or confirmed, and each has been asked for since it was last forgotten.
+    bool isSettled(const QStringList &paths) const;
+    // Nothing is being read or confirmed at all.
+    bool isIdle() const { return outstanding == 0; }
+
+    // How long a confirmed file is handed out before it is looked at again; 0 looks at it on every
+    // lookup. Two seconds by default: long enough for one preview of many files to confirm each
+    // file once, short enough that a file changed in another program is seen at the next refresh.
+    void setRecheckInterval(int milliseconds) { recheckMs = milliseconds; }
+    // Files whose content was read since the cache was made (tests and the benchmark count them).
+    int filesRead() const { return readCount; }
+    // Forgets every file.
+    void clear();
+
+Q_SIGNALS:
+    // The fields of these paths are new or have changed; collected over a short time, so a
+    // preview is told a few times a second at most.
+    void fieldsChanged(const QStringList &paths);
+    // The last outstanding read or check has finished (emitted after fieldsChanged).
+    void settled();
+
+private:
+    struct Entry
+    {
+        FileMetadata fields;
+        qint64 confirmedAt = 0; // on the cache's clock
+        bool hasFields = false;
+        bool busy = false; // a read or check is queued or running
+    };
+    struct Job
+    {
+        QString path;
+        bool check = false; // read only when size or date differ from these
+        qint64 size = -1;
+        QDateTime modified;
+    };
+    struct Result
+    {
+        QString path;
+        bool unchanged = false; // a check that found the file as it was
+        FileMetadata fields;
+    };
+
+    void queue(const QString &path, Entry &entry);
+    void startQueued();
+    void takeResults(const QList<Result> &results);
+    void emitChanged();
+
+    QHash<QString, Entry> entries;
+    QList<Job> queued;
+    QStringList changed;
+    QThreadPool pool;
+    QTimer changedTimer;
+    QElapsedTimer clock;
+    std::shared_ptr<std::atomic<bool>> stopping;
+    int outstanding = 0; // queued or running jobs
+    int recheckMs = 2000;
+    int readCount = 0;
+    bool startPending = false;
+};

@@ -1,0 +1,254 @@
+#include "metadata/metadatareader.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+
+// Exiv2 0.27 hands images out in std::auto_ptr, which C++17 deprecates.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+#include <taglib/tbytevector.h>
+#include <taglib/tbytevectorstream.h>
+#include <taglib/tfilestream.h>
+
+namespace {
+
+enum class Kind { None, Image, Audio };
+
+// An ID3v2 tag may claim up to 256 MiB; more than this is not a tag anyone wrote for a song, and
+// TagLib would hold all of it in memory.
+constexpr quint32 maxTagBytes = 64u << 20;
+
+Kind kindOf(const QString &name)
+{
+    static const QSet<QString> images = { QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("jpe"), QStringLiteral("png"), QStringLiteral("tif"), QStringLiteral("tiff"),
+        QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("psd"),
+        QStringLiteral("jp2"), QStringLiteral("dng"), QStringLiteral("cr2"), QStringLiteral("crw"),
+        QStringLiteral("nef"), QStringLiteral("arw"), QStringLiteral("orf"), QStringLiteral("rw2"),
+        QStringLiteral("pef"), QStringLiteral("srw"), QStringLiteral("raf"), QStringLiteral("mrw"),
+        QStringLiteral("exv") };
+    static const QSet<QString> audio = { QStringLiteral("mp3"), QStringLiteral("ogg"),
+        QStringLiteral("oga"), QStringLiteral("opus"), QStringLiteral("flac"),
+        QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("wav"), QStringLiteral("aif"),
+        QStringLiteral("aiff"), QStringLiteral("wma"), QStringLiteral("ape"), QStringLiteral("mpc"),
+        QStringLiteral("wv"), QStringLiteral("spx") };
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return Kind::None;
+    const QString suffix = name.mid(dot + 1).toLower();
+    if (images.contains(suffix))
+        return Kind::Image;
+    return audio.contains(suffix) ? Kind::Audio : Kind::None;
+}
+
+void forwardExiv2Message(int, const char *message)
+{
+    qDebug() << "Exiv2:" << QString::fromUtf8(message).trimmed();
+}
+
+// Once, before the first image: Exiv2's XMP parser must be set up before threads use it.
+void setUpExiv2()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::error);
+        Exiv2::LogMsg::setHandler(forwardExiv2Message);
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+QString exifText(const Exiv2::ExifData &exif, const Exiv2::ExifKey &key)
+{
+    const auto found = exif.findKey(key);
+    if (found == exif.end())
+        return QString();
+    QString text = QString::fromUtf8(QByteArray::fromStdString(found->toString()));
+    const qsizetype end = text.indexOf(QChar(0));
+    if (end >= 0)
+        text.truncate(end);
+    return text.trimmed();
+}
+
+// "YYYY:MM:DD HH:MM:SS" as cameras write it, in the time zone of the camera, which is unknown:
+// read as local time. Any separators are taken; a date of zeros is no date.
+QDateTime exifDate(const QString &text)
+{
+    if (text.size() < 19)
+        return QDateTime();
+    const auto number = [&text](int from, int digits) {
+        int value = 0;
+        for (int i = from; i < from + digits; ++i) {
+            if (!text.at(i).isDigit())
+                return -1;
+            value = value * 10 + text.at(i).digitValue();
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
+void readImage(Exiv2::Image::AutoPtr image, FileMetadata &fields)
+{
+    static const Exiv2::ExifKey original("Exif.Photo.DateTimeOriginal");
+    static const Exiv2::ExifKey digitized("Exif.Photo.DateTimeDigitized");
+    static const Exiv2::ExifKey maker("Exif.Image.Make");
+    static const Exiv2::ExifKey model("Exif.Image.Model");
+    static const Exiv2::ExifKey pixelWidth("Exif.Photo.PixelXDimension");
+    static const Exiv2::ExifKey pixelHeight("Exif.Photo.PixelYDimension");
+
+    image->readMetadata();
+    const Exiv2::ExifData &exif = image->exifData();
+    fields.taken = exifDate(exifText(exif, original));
+    if (!fields.taken.isValid())
+        fields.taken = exifDate(exifText(exif, digitized));
+    fields.cameraMaker = exifText(exif, maker);
+    fields.cameraModel = exifText(exif, model);
+    fields.width = std::max(image->pixelWidth(), 0);
+    fields.height = std::max(image->pixelHeight(), 0);
+    if (fields.width == 0 || fields.height == 0) {
+        fields.width = std::max(exifText(exif, pixelWidth).toInt(), 0);
+        fields.height = std::max(exifText(exif, pixelHeight).toInt(), 0);
+    }
+}
+
+template<typename Open> void readImageSafely(Open open, FileMetadata &fields)
+{
+    setUpExiv2();
+    try {
+        readImage(open(), fields);
+    } catch (const Exiv2::AnyError &error) {
+        fields.problem = QString::fromUtf8(error.what());
+    } catch (const std::exception &error) {
+        fields.problem = QString::fromUtf8(error.what());
+    } catch (...) {
+        fields.problem = QStringLiteral("unknown failure of the picture reader");
+    }
+}
+
+QString tagText(const TagLib::String &text)
+{
+    return QString::fromUtf8(text.toCString(true)).trimmed();
+}
+
+// The stream's ID3v2 tag, if it starts with one, claims no more than maxTagBytes.
+bool tagSizeAcceptable(TagLib::IOStream &stream)
+{
+    const TagLib::ByteVector header = stream.readBlock(10);
+    stream.seek(0);
+    if (header.size() < 10 || !header.startsWith("ID3"))
+        return true;
+    quint32 size = 0;
+    for (unsigned int i = 6; i < 10; ++i)
+        size = (size << 7) | (quint32(uchar(header.at(i))) & 0x7f);
+    return size <= maxTagBytes;
+}
+
+void readAudio(TagLib::IOStream &stream, FileMetadata &fields)
+{
+    try {
+        if (!tagSizeAcceptable(stream)) {
+            fields.problem = QStringLiteral("the ID3v2 tag claims more than 64 MiB");
+            return;
+        }
+        const TagLib::FileRef file(&stream, false);
+        const TagLib::Tag *tag = file.isNull() ? nullptr : file.tag();
+        if (!tag) {
+            fields.problem = QStringLiteral("not an audio file the tag reader knows");
+            return;
+        }
+        fields.artist = tagText(tag->artist());
+        fields.album = tagText(tag->album());
+        fields.title = tagText(tag->title());
+        fields.track = int(std::min(tag->track(), 9999u));
+        fields.year = int(std::min(tag->year(), 9999u));
+    } catch (const std::exception &error) {
+        fields.problem = QString::fromUtf8(error.what());
+    } catch (...) {
+        fields.problem = QStringLiteral("unknown failure of the tag reader");
+    }
+}
+
+} // namespace
+
+namespace MetadataReader {
+
+bool readsContent(const QString &name)
+{
+    return kindOf(name) != Kind::None;
+}
+
+FileMetadata readFile(const QString &path)
+{
+    FileMetadata fields;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        fields.problem = QStringLiteral("not a readable file");
+        qDebug() << "metadata of" << path << "not read:" << fields.problem;
+        return fields;
+    }
+    fields.size = info.size();
+    fields.modified = info.lastModified();
+    const QByteArray encoded = QFile::encodeName(path);
+    switch (kindOf(info.fileName())) {
+    case Kind::Image:
+        readImageSafely(
+            [&encoded] {
+                // A file of its own, so that no path is ever taken for an address on the web.
+                return Exiv2::ImageFactory::open(
+                    Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(encoded.toStdString())));
+            },
+            fields);
+        break;
+    case Kind::Audio: {
+        TagLib::FileStream stream(encoded.constData(), true);
+        if (stream.isOpen())
+            readAudio(stream, fields);
+        else
+            fields.problem = QStringLiteral("cannot be opened");
+        break;
+    }
+    case Kind::None:
+        break;
+    }
+    if (!fields.problem.isEmpty())
+        qDebug() << "metadata of" << path << "not read:" << fields.problem;
+    return fields;
+}
+
+FileMetadata readData(const QByteArray &data, const QString &name)
+{
+    FileMetadata fields;
+    fields.size = data.size();
+    switch (kindOf(name)) {
+    case Kind::Image:
+        readImageSafely(
+            [&data] {
+                return Exiv2::ImageFactory::open(
+                    reinterpret_cast<const Exiv2::byte *>(data.constData()), long(data.size()));
+            },
+            fields);
+        break;
+    case Kind::Audio: {
+        TagLib::ByteVectorStream stream(TagLib::ByteVector(data.constData(), uint(data.size())));
+        readAudio(stream, fields);
+        break;
+    }
+    case Kind::None:
+        break;
+    }
+    return fields;
+}
+
+} // namespace MetadataReader

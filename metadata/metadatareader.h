@@ -1,0 +1,26 @@
+#pragma once
+
+#include "metadata/filemetadata.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Reads the fields of files with Exiv2 (pictures) and TagLib (audio files). The functions are
+// safe to call from several threads at once and never throw: a damaged or hostile file leaves
+// its content fields empty and says why in FileMetadata::problem, which also goes to the debug
+// log. Which reader a file gets is chosen by its extension; other files only get their size and
+// modification date.
+namespace MetadataReader {
+
+// Everything about the file at path: size and modification date from the file system, then the
+// content's fields.
+FileMetadata readFile(const QString &path);
+
+// The content fields of a file held in memory, its type chosen by the extension of name. For the
+// fuzz target, which cannot afford a file per input.
+FileMetadata readData(const QByteArray &data, const QString &name);
+
+// Whether readFile looks into the content of files with this name.
+bool readsContent(const QString &name);
+
+} // namespace MetadataReader

@@ -1,0 +1,3 @@
+#include "metadata/metadatasource.h"
+
+MetadataSource::~MetadataSource() = default;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+struct FileMetadata;
+
+// Where rules get a file's fields from. The reading cache implements it for the program; tests
+// that only check formatting give fixed fields.
+class MetadataSource
+{
+public:
+    virtual ~MetadataSource();
+
+    // The fields of the file at path, or null while they are still being read; the call itself
+    // starts that reading. The pointer stays valid until control returns to the event loop.
+    virtual const FileMetadata *fields(const QString &path) = 0;
+};

@@ -1,0 +1,135 @@
+#include "rules/insertmetadataentry.h"
+
+#include "metadata/filemetadata.h"
+#include "metadata/metadatasource.h"
+#include "rules/inserttextentry.h"
+
+#include <QCoreApplication>
+
+#include <utility>
+
+QString InsertMetadataEntry::fieldName(Field field)
+{
+    static const char *const names[fieldCount] = {
+        QT_TRANSLATE_NOOP("Rules", "Date taken"),
+        QT_TRANSLATE_NOOP("Rules", "Camera maker"),
+        QT_TRANSLATE_NOOP("Rules", "Camera model"),
+        QT_TRANSLATE_NOOP("Rules", "Width"),
+        QT_TRANSLATE_NOOP("Rules", "Height"),
+        QT_TRANSLATE_NOOP("Rules", "Artist"),
+        QT_TRANSLATE_NOOP("Rules", "Album"),
+        QT_TRANSLATE_NOOP("Rules", "Title"),
+        QT_TRANSLATE_NOOP("Rules", "Track number"),
+        QT_TRANSLATE_NOOP("Rules", "Year"),
+        QT_TRANSLATE_NOOP("Rules", "Date modified"),
+        QT_TRANSLATE_NOOP("Rules", "Size in bytes"),
+    };
+    const int index = int(field);
+    return index >= 0 && index < fieldCount ? QCoreApplication::translate("Rules", names[index])
+                                            : QString();
+}
+
+bool InsertMetadataEntry::isDate(Field field)
+{
+    return field == Field::DateTaken || field == Field::Modified;
+}
+
+QString InsertMetadataEntry::pendingText()
+{
+    return QStringLiteral("\u2026");
+}
+
+QString InsertMetadataEntry::safeForName(QString text)
+{
+#ifdef Q_OS_WIN
+    static const QString forbidden = QStringLiteral("/<>:\"\\|?*");
+#else
+    static const QString forbidden = QStringLiteral("/");
+#endif
+    for (QChar &character : text) {
+        if (character.unicode() < 0x20 || character.unicode() == 0x7f
+            || forbidden.contains(character))
+            character = QLatin1Char('_');
+    }
+    return text;
+}
+
+QString InsertMetadataEntry::fieldText(const FileMetadata &fields) const
+{
+    const auto number = [](qint64 value) { return value > 0 ? QString::number(value) : QString(); };
+    QString text;
+    switch (field) {
+    case Field::DateTaken:
+        text = fields.taken.isValid() ? fields.taken.toString(dateFormat) : QString();
+        break;
+    case Field::CameraMaker:
+        text = fields.cameraMaker;
+        break;
+    case Field::CameraModel:
+        text = fields.cameraModel;
+        break;
+    case Field::Width:
+        text = number(fields.width);
+        break;
+    case Field::Height:
+        text = number(fields.height);
+        break;
+    case Field::Artist:
+        text = fields.artist;
+        break;
+    case Field::Album:
+        text = fields.album;
+        break;
+    case Field::Title:
+        text = fields.title;
+        break;
+    case Field::Track:
+        text = fields.track > 0 ? QStringLiteral("%1").arg(fields.track, 2, 10, QLatin1Char('0'))
+                                : QString();
+        break;
+    case Field::Year:
+        text = number(fields.year);
+        break;
+    case Field::Modified:
+        text = fields.modified.isValid() ? fields.modified.toString(dateFormat) : QString();
+        break;
+    case Field::Size:
+        text = fields.size >= 0 ? QString::number(fields.size) : QString();
+        break;
+    }
+    return safeForName(std::move(text));
+}
+
+QString InsertMetadataEntry::applyTo(
+    QString name, const RuleContext &context, ChainNotes &notes) const
+{
+    const FileMetadata *fields
+        = context.metadata ? context.metadata->fields(context.path) : nullptr;
+    QString text;
+    if (context.metadata && !fields) {
+        notes.pending = true;
+        text = pendingText();
+    } else {
+        text = fields ? fieldText(*fields) : QString();
+        if (text.isEmpty()) {
+            const QString missing = fieldName(field);
+            if (!notes.missing.contains(missing))
+                notes.missing.append(missing);
+            text = safeForName(fallback);
+        }
+    }
+    return InsertTextEntry::insertInto(std::move(name), text, position, fromStart);
+}
+
+QString InsertMetadataEntry::describe() const
+{
+    QString text = fieldName(field);
+    if (isDate(field))
+        text += QLatin1Char(' ') + dateFormat;
+    if (!fallback.isEmpty())
+        text += QStringLiteral(" / '%1'").arg(fallback);
+    const QString direction = fromStart ? QCoreApplication::translate("Rules", "Start")
+                                        : QCoreApplication::translate("Rules", "End");
+    return text + QLatin1String(" / ") + QCoreApplication::translate("Rules", "Position")
+        + QLatin1Char(' ') + QString::number(position) + QLatin1String(" / ") + direction;
+}

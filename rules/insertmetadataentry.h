@@ -1,0 +1,57 @@
+#pragma once
+
+#include "rules/ruleentry.h"
+
+#include <QString>
+
+struct FileMetadata;
+
+// Inserts one field of the file (the date a photo was taken, an audio file's artist, ...) into
+// the name, where the Insert Text rule would insert its text. A file that lacks the field gets
+// the fallback text; one whose fields are still being read gets a placeholder for now.
+class InsertMetadataEntry final : public RuleEntry
+{
+public:
+    // The order is that of the page's chooser.
+    enum class Field {
+        DateTaken,
+        CameraMaker,
+        CameraModel,
+        Width,
+        Height,
+        Artist,
+        Album,
+        Title,
+        Track,
+        Year,
+        Modified,
+        Size,
+    };
+    static constexpr int fieldCount = int(Field::Size) + 1;
+
+    // The field's name, translated in context "Rules".
+    static QString fieldName(Field field);
+    static bool isDate(Field field);
+    // The text in place of fields that are still being read.
+    static QString pendingText();
+    // The text with every character that cannot stand in a file name here ("/", control
+    // characters, and on Windows also <>:"\|?*) replaced by "_".
+    static QString safeForName(QString text);
+
+    // The field's text for these fields, made safe for a name: dates in dateFormat (QDateTime's
+    // syntax), the track number with at least two digits, numbers in decimal. Empty when the
+    // file lacks the field.
+    QString fieldText(const FileMetadata &fields) const;
+    // The name with the field's text, the fallback or the placeholder inserted; notes learns of
+    // a pending or missing field.
+    QString applyTo(QString name, const RuleContext &context, ChainNotes &notes) const;
+    // The field's name, the date format for dates, the fallback in quotes when there is one, then
+    // "Position p / " and the direction, translated in context "Rules".
+    QString describe() const;
+
+    Field field = Field::DateTaken;
+    QString dateFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
+    QString fallback;
+    int position = 0;
+    bool fromStart = true;
+};

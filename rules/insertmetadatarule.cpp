@@ -1,0 +1,63 @@
+#include "rules/insertmetadatarule.h"
+
+#include "rules/insertmetadataentry.h"
+#include "rules/insertmetadatapage.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <utility>
+
+QString InsertMetadataRule::name() const
+{
+    return QCoreApplication::translate("Rules", "Insert Metadata");
+}
+
+RuleEntry *InsertMetadataRule::createEntry(RulePage *page) const
+{
+    const auto *metadataPage = qobject_cast<const InsertMetadataPage *>(page);
+    if (!metadataPage)
+        return nullptr;
+    auto *entry = new InsertMetadataEntry;
+    entry->rule = this;
+    entry->field = InsertMetadataEntry::Field(metadataPage->comboBoxField->currentData().toInt());
+    entry->dateFormat = metadataPage->lineEditDateFormat->text();
+    entry->fallback = metadataPage->lineEditFallback->text();
+    entry->position = metadataPage->spinBoxPosition->value();
+    entry->fromStart = metadataPage->radioButtonStart->isChecked();
+    return entry;
+}
+
+QString InsertMetadataRule::describe(const RuleEntry &entry) const
+{
+    const auto *metadata = dynamic_cast<const InsertMetadataEntry *>(&entry);
+    return metadata ? metadata->describe() : QString();
+}
+
+RulePage *InsertMetadataRule::createPage(QWidget *parent) const
+{
+    auto *page = new InsertMetadataPage(parent);
+    page->retranslate();
+    return page;
+}
+
+QString InsertMetadataRule::apply(const RuleEntry &entry, QString name, int index) const
+{
+    ChainNotes notes;
+    return applyWithContext(entry, std::move(name), index, RuleContext(), &notes);
+}
+
+QString InsertMetadataRule::applyWithContext(
+    const RuleEntry &entry, QString name, int, const RuleContext &context, ChainNotes *notes) const
+{
+    const auto *metadata = dynamic_cast<const InsertMetadataEntry *>(&entry);
+    return metadata ? metadata->applyTo(std::move(name), context, *notes) : name;
+}
+
+bool InsertMetadataRule::readsFileFields() const
+{
+    return true;
+}

@@ -1,0 +1,527 @@
+#include "config/configkey.h"
+#include "config/configstore.h"
+#include "mainwindow/mainwindow.h"
+#include "metadata/metadatacache.h"
+#include "metadata/metadatareader.h"
+#include "metadata/metadatasource.h"
+#include "rules/insertmetadataentry.h"
+#include "rules/ruleentry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+using namespace Qt::StringLiterals;
+using Field = InsertMetadataEntry::Field;
+
+Q_DECLARE_METATYPE(FileMetadata)
+Q_DECLARE_METATYPE(InsertMetadataEntry::Field)
+
+namespace {
+
+const QDateTime takenDate(QDate(2021, 7, 4), QTime(15, 30, 12));
+
+bool writeJpeg(const QString &path, const QList<std::pair<const char *, const char *>> &exif)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    if (!image.save(path, "JPEG"))
+        return false;
+    if (exif.isEmpty())
+        return true;
+    auto file = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    file->readMetadata();
+    Exiv2::ExifData data;
+    for (const auto &[key, value] : exif)
+        data[key] = std::string(value);
+    file->setExifData(data);
+    file->writeMetadata();
+    return true;
+}
+
+// An MPEG-1 Layer III stream of a few silent frames (128 kbit/s, 44.1 kHz), then TagLib's own
+// writing for the tags.
+bool writeMp3(const QString &path, bool tagged)
+{
+    QByteArray frames;
+    for (int i = 0; i < 4; ++i)
+        frames += QByteArray("\xff\xfb\x90\x64", 4) + QByteArray(413, '\0');
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(frames) != frames.size())
+        return false;
+    file.close();
+    if (!tagged)
+        return true;
+    TagLib::FileRef ref(QFile::encodeName(path).constData());
+    if (ref.isNull())
+        return false;
+    ref.tag()->setArtist(TagLib::String("The Band", TagLib::String::UTF8));
+    ref.tag()->setAlbum(TagLib::String("Live", TagLib::String::UTF8));
+    ref.tag()->setTitle(TagLib::String("Song/One", TagLib::String::UTF8));
+    ref.tag()->setTrack(3);
+    ref.tag()->setYear(1999);
+    return ref.save();
+}
+
+quint32 oggChecksum(const QByteArray &page)
+{
+    quint32 crc = 0;
+    for (const char byte : page) {
+        crc ^= quint32(uchar(byte)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+QByteArray littleEndian(quint64 value, int bytes)
+{
+    QByteArray data;
+    for (int i = 0; i < bytes; ++i)
+        data += char((value >> (8 * i)) & 0xff);
+    return data;
+}
+
+QByteArray oggPage(const QList<QByteArray> &packets, int sequence, char type)
+{
+    QByteArray lacing;
+    QByteArray body;
+    for (const QByteArray &packet : packets) {
+        lacing += QByteArray(packet.size() / 255, char(255)) + char(packet.size() % 255);
+        body += packet;
+    }
+    QByteArray page = QByteArray("OggS\0", 5) + type + littleEndian(0, 8) + littleEndian(7, 4)
+        + littleEndian(quint64(sequence), 4) + littleEndian(0, 4) + char(lacing.size()) + lacing
+        + body;
+    const QByteArray crc = littleEndian(oggChecksum(page), 4);
+    page.replace(22, 4, crc);
+    return page;
+}
+
+// An Ogg Vorbis file written byte by byte: its three header packets, which is all a tag reader
+// looks at, and one empty audio page.
+bool writeOgg(const QString &path, const QStringList &comments)
+{
+    const QByteArray identification = QByteArray("\x01vorbis", 7) + littleEndian(0, 4) + char(1)
+        + littleEndian(44100, 4) + littleEndian(0, 4) + littleEndian(128000, 4) + littleEndian(0, 4)
+        + char(0xb8) + char(1);
+    QByteArray comment = QByteArray("\x03vorbis", 7) + littleEndian(4, 4) + "test"
+        + littleEndian(quint64(comments.size()), 4);
+    for (const QString &text : comments)
+        comment += littleEndian(quint64(text.toUtf8().size()), 4) + text.toUtf8();
+    comment += char(1);
+    const QByteArray setup = QByteArray("\x05vorbis", 7) + QByteArray(8, '\0');
+    const QByteArray data = oggPage({ identification }, 0, 0x02)
+        + oggPage({ comment, setup }, 1, 0x00) + oggPage({ QByteArray(1, '\0') }, 2, 0x04);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// Fields handed out as given; a path without fields is still being read.
+class FixedSource final : public MetadataSource
+{
+public:
+    const FileMetadata *fields(const QString &path) override
+    {
+        const auto found = files.constFind(path);
+        return found == files.cend() ? nullptr : &*found;
+    }
+
+    QHash<QString, FileMetadata> files;
+};
+
+InsertMetadataEntry entryFor(Field field, const QString &format, const QString &fallback)
+{
+    InsertMetadataEntry entry;
+    entry.field = field;
+    if (!format.isEmpty())
+        entry.dateFormat = format;
+    entry.fallback = fallback;
+    return entry;
+}
+
+// Closes the rename report as soon as it opens.
+class ReportCloser final : public QObject
+{
+public:
+    ReportCloser()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = true;
+                box->reject();
+            }
+        });
+        timer.start(10);
+    }
+    bool seen = false;
+
+private:
+    QTimer timer;
+};
+
+} // namespace
+
+class TestMetadata final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void readsFields_data();
+    void readsFields();
+    void formatsFields_data();
+    void formatsFields();
+    void describesEntry_data();
+    void describesEntry();
+    void cacheReadsOnceAndAgainWhenTouched();
+    void previewFillsInAndRunUsesCurrentFields();
+
+private:
+    QString fixture(const QString &name) const { return fixtures.filePath(name); }
+
+    QTemporaryDir fixtures;
+    QTemporaryDir dataDir;
+};
+
+void TestMetadata::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dataDir.isValid() && fixtures.isValid());
+    QVERIFY(QDir::setCurrent(dataDir.path()));
+    ConfigStore::instance()->set(VersionCheckAuto, false);
+
+    QVERIFY(writeJpeg(fixture(u"exif.jpg"_s),
+        { { "Exif.Photo.DateTimeOriginal", "2021:07:04 15:30:12" },
+            { "Exif.Photo.DateTimeDigitized", "2020:01:01 00:00:00" },
+            { "Exif.Image.Make", "Canon" }, { "Exif.Image.Model", "EOS 5D/II" } }));
+    QVERIFY(writeJpeg(fixture(u"digitized.jpg"_s),
+        { { "Exif.Photo.DateTimeDigitized", "2019:12:31 23:59:58" } }));
+    QVERIFY(writeJpeg(
+        fixture(u"zero-date.jpg"_s), { { "Exif.Photo.DateTimeOriginal", "0000:00:00 00:00:00" } }));
+    QVERIFY(writeJpeg(fixture(u"plain.jpg"_s), {}));
+    QVERIFY(QImage(5, 3, QImage::Format_ARGB32).save(fixture(u"image.png"_s), "PNG"));
+    QVERIFY(writeMp3(fixture(u"tagged.mp3"_s), true));
+    QVERIFY(writeMp3(fixture(u"untagged.mp3"_s), false));
+    QVERIFY(writeOgg(fixture(u"tagged.ogg"_s),
+        { u"ARTIST=Ünïcode\nBand"_s, u"TITLE=Night"_s, u"ALBUM=Dark"_s, u"TRACKNUMBER=12"_s,
+            u"DATE=2003"_s }));
+    QVERIFY(writeOgg(fixture(u"untagged.ogg"_s), {}));
+
+    QFile exif(fixture(u"exif.jpg"_s));
+    QVERIFY(exif.open(QIODevice::ReadOnly));
+    const QByteArray head = exif.read(60); // cut off inside the Exif block
+    QFile truncated(fixture(u"truncated.jpg"_s));
+    QVERIFY(truncated.open(QIODevice::WriteOnly) && truncated.write(head) == head.size());
+    truncated.close();
+    // An ID3v2 tag that claims 256 MiB in a file of a hundred bytes.
+    QFile huge(fixture(u"huge-tag.mp3"_s));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write(QByteArray("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10) + QByteArray(100, 'x'));
+    huge.close();
+    QFile text(fixture(u"notes.txt"_s));
+    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("12345") == 5);
+    text.flush();
+    QVERIFY(text.setFileTime(
+        QDateTime(QDate(2024, 2, 29), QTime(8, 9, 10)), QFileDevice::FileModificationTime));
+}
+
+void TestMetadata::readsFields_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("fallback");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("taken") << u"exif.jpg"_s << Field::DateTaken << QString() << u"-"_s
+                           << u"2021-07-04_153012"_s;
+    QTest::newRow("taken, own format") << u"exif.jpg"_s << Field::DateTaken << u"dd.MM.yy 'at' H"_s
+                                       << u"-"_s << u"04.07.21 at 15"_s;
+    QTest::newRow("taken, slash in format")
+        << u"exif.jpg"_s << Field::DateTaken << u"yyyy/MM"_s << u"-"_s << u"2021_07"_s;
+    QTest::newRow("taken, digitized only")
+        << u"digitized.jpg"_s << Field::DateTaken << QString() << u"-"_s << u"2019-12-31_235958"_s;
+    QTest::newRow("taken, zero date")
+        << u"zero-date.jpg"_s << Field::DateTaken << QString() << u"-"_s << u"-"_s;
+    QTest::newRow("taken, no exif")
+        << u"plain.jpg"_s << Field::DateTaken << QString() << u"no date"_s << u"no date"_s;
+    QTest::newRow("maker") << u"exif.jpg"_s << Field::CameraMaker << QString() << u"-"_s
+                           << u"Canon"_s;
+    QTest::newRow("model, slash") << u"exif.jpg"_s << Field::CameraModel << QString() << u"-"_s
+                                  << u"EOS 5D_II"_s;
+    QTest::newRow("maker, no exif")
+        << u"plain.jpg"_s << Field::CameraMaker << QString() << QString() << QString();
+    QTest::newRow("jpeg width") << u"plain.jpg"_s << Field::Width << QString() << u"-"_s << u"8"_s;
+    QTest::newRow("jpeg height") << u"exif.jpg"_s << Field::Height << QString() << u"-"_s << u"6"_s;
+    QTest::newRow("png width") << u"image.png"_s << Field::Width << QString() << u"-"_s << u"5"_s;
+    QTest::newRow("png taken") << u"image.png"_s << Field::DateTaken << QString() << u"-"_s
+                               << u"-"_s;
+    QTest::newRow("truncated jpeg")
+        << u"truncated.jpg"_s << Field::CameraMaker << QString() << u"broken"_s << u"broken"_s;
+    QTest::newRow("mp3 artist") << u"tagged.mp3"_s << Field::Artist << QString() << u"-"_s
+                                << u"The Band"_s;
+    QTest::newRow("mp3 title, slash")
+        << u"tagged.mp3"_s << Field::Title << QString() << u"-"_s << u"Song_One"_s;
+    QTest::newRow("mp3 album") << u"tagged.mp3"_s << Field::Album << QString() << u"-"_s
+                               << u"Live"_s;
+    QTest::newRow("mp3 track") << u"tagged.mp3"_s << Field::Track << QString() << u"-"_s << u"03"_s;
+    QTest::newRow("mp3 year") << u"tagged.mp3"_s << Field::Year << QString() << u"-"_s << u"1999"_s;
+    QTest::newRow("mp3 without tags")
+        << u"untagged.mp3"_s << Field::Artist << QString() << u"unknown"_s << u"unknown"_s;
+    QTest::newRow("mp3 huge tag") << u"huge-tag.mp3"_s << Field::Artist << QString() << u"unknown"_s
+                                  << u"unknown"_s;
+    QTest::newRow("ogg artist, control character")
+        << u"tagged.ogg"_s << Field::Artist << QString() << u"-"_s << u"Ünïcode_Band"_s;
+    QTest::newRow("ogg track") << u"tagged.ogg"_s << Field::Track << QString() << u"-"_s << u"12"_s;
+    QTest::newRow("ogg year") << u"tagged.ogg"_s << Field::Year << QString() << u"-"_s << u"2003"_s;
+    QTest::newRow("ogg without tags")
+        << u"untagged.ogg"_s << Field::Title << QString() << u"?"_s << u"?"_s;
+    QTest::newRow("size") << u"notes.txt"_s << Field::Size << QString() << u"-"_s << u"5"_s;
+    QTest::newRow("modified") << u"notes.txt"_s << Field::Modified << u"yyyyMMdd-HHmmss"_s << u"-"_s
+                              << u"20240229-080910"_s;
+    QTest::newRow("text file has no tags")
+        << u"notes.txt"_s << Field::Artist << QString() << u"-"_s << u"-"_s;
+    QTest::newRow("missing file") << u"gone.jpg"_s << Field::Size << QString() << u"gone"_s
+                                  << u"gone"_s;
+}
+
+void TestMetadata::readsFields()
+{
+    QFETCH(QString, file);
+    QFETCH(Field, field);
+    QFETCH(QString, format);
+    QFETCH(QString, fallback);
+    QFETCH(QString, expected);
+
+    FixedSource source;
+    source.files.insert(file, MetadataReader::readFile(fixture(file)));
+    const InsertMetadataEntry entry = entryFor(field, format, fallback);
+    ChainNotes notes;
+    QCOMPARE(entry.applyTo(QString(), RuleContext{ file, &source }, notes), expected);
+    QVERIFY(!notes.pending);
+    // The fallback stands only where the field is missing, and the notes say which.
+    const bool missing = expected == fallback;
+    QCOMPARE(notes.missing,
+        missing ? QStringList{ InsertMetadataEntry::fieldName(field) } : QStringList());
+}
+
+void TestMetadata::formatsFields_data()
+{
+    QTest::addColumn<FileMetadata>("fields");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("fromStart");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("pending");
+
+    FileMetadata photo;
+    photo.taken = takenDate;
+    photo.track = 123;
+    photo.artist = u"AC/DC\t:"_s;
+    photo.size = 0;
+    QTest::newRow("still being read")
+        << FileMetadata() << false << Field::DateTaken << 0 << true << u"\u2026IMG.jpg"_s << true;
+    QTest::newRow("at the end, before the extension")
+        << photo << true << Field::DateTaken << 4 << false << u"IMG2021-07-04_153012.jpg"_s
+        << false;
+    QTest::newRow("missing year gets the fallback")
+        << photo << true << Field::Year << 0 << true << u"~IMG.jpg"_s << false;
+    QTest::newRow("track of three digits")
+        << photo << true << Field::Track << 3 << true << u"IMG123.jpg"_s << false;
+    QTest::newRow("unsafe characters") << photo << true << Field::Artist << 0 << true
+#ifdef Q_OS_WIN
+                                       << u"AC_DC__IMG.jpg"_s
+#else
+                                       << u"AC_DC_:IMG.jpg"_s
+#endif
+                                       << false;
+    QTest::newRow("size 0, beyond the end pads")
+        << photo << true << Field::Size << 8 << true << u"IMG.jpg 0"_s << false;
+}
+
+void TestMetadata::formatsFields()
+{
+    QFETCH(FileMetadata, fields);
+    QFETCH(bool, known);
+    QFETCH(Field, field);
+    QFETCH(QString, expected);
+
+    FixedSource source;
+    if (known)
+        source.files.insert(u"/photos/IMG.jpg"_s, fields);
+    InsertMetadataEntry entry = entryFor(field, QString(), u"~"_s);
+    QFETCH(int, position);
+    QFETCH(bool, fromStart);
+    entry.position = position;
+    entry.fromStart = fromStart;
+    ChainNotes notes;
+    QCOMPARE(
+        entry.applyTo(u"IMG.jpg"_s, RuleContext{ u"/photos/IMG.jpg"_s, &source }, notes), expected);
+    QTEST(notes.pending, "pending");
+}
+
+void TestMetadata::describesEntry_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("fallback");
+    QTest::addColumn<bool>("fromStart");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("initial") << Field::DateTaken << QString() << QString() << true
+                             << u"Date taken yyyy-MM-dd_HHmmss / Position 0 / Start"_s;
+    QTest::newRow("modified") << Field::Modified << u"yy"_s << u"x"_s << false
+                              << u"Date modified yy / 'x' / Position 0 / End"_s;
+    QTest::newRow("no format for text")
+        << Field::Track << u"yy"_s << QString() << true << u"Track number / Position 0 / Start"_s;
+}
+
+void TestMetadata::describesEntry()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, format);
+    QFETCH(QString, fallback);
+    InsertMetadataEntry entry = entryFor(field, format, fallback);
+    QFETCH(bool, fromStart);
+    entry.fromStart = fromStart;
+    QTEST(entry.describe(), "expected");
+}
+
+void TestMetadata::cacheReadsOnceAndAgainWhenTouched()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QStringList paths
+        = { folder.filePath(u"a.jpg"_s), folder.filePath(u"b.mp3"_s), folder.filePath(u"c.txt"_s) };
+    QVERIFY(QFile::copy(fixture(u"exif.jpg"_s), paths.at(0)));
+    QVERIFY(QFile::copy(fixture(u"tagged.mp3"_s), paths.at(1)));
+    QVERIFY(QFile::copy(fixture(u"notes.txt"_s), paths.at(2)));
+
+    MetadataCache cache;
+    QSignalSpy changed(&cache, &MetadataCache::fieldsChanged);
+    QSignalSpy settled(&cache, &MetadataCache::settled);
+    for (const QString &path : paths)
+        QVERIFY(!cache.fields(path));
+    QVERIFY(!cache.isSettled(paths));
+    QVERIFY(settled.wait());
+    QStringList arrived;
+    for (const QList<QVariant> &signal : std::as_const(changed))
+        arrived += signal.at(0).toStringList();
+    arrived.sort();
+    QCOMPARE(arrived, paths);
+    QCOMPARE(cache.filesRead(), 3);
+    QVERIFY(cache.isSettled(paths));
+    QCOMPARE(cache.fields(paths.at(0))->taken, takenDate);
+    QCOMPARE(cache.fields(paths.at(1))->artist, u"The Band"_s);
+
+    // Asked again within the recheck interval: handed out, nothing read or looked at.
+    for (const QString &path : paths)
+        QVERIFY(cache.fields(path));
+    QVERIFY(cache.isIdle());
+    QCOMPARE(cache.filesRead(), 3);
+
+    // A file changed since is read again; the unchanged ones are only confirmed.
+    changed.clear();
+    QFile touched(paths.at(2));
+    QVERIFY(touched.open(QIODevice::Append) && touched.write("678") == 3);
+    touched.close();
+    cache.recheck(paths);
+    QVERIFY(!cache.isSettled(paths));
+    QVERIFY(settled.wait());
+    QCOMPARE(cache.filesRead(), 4);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{ paths.at(2) });
+    QCOMPARE(cache.fields(paths.at(2))->size, 8);
+
+    // With no interval, every lookup looks at the file again, and a new date is a change.
+    cache.setRecheckInterval(0);
+    QVERIFY(touched.open(QIODevice::Append));
+    QVERIFY(touched.setFileTime(
+        QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    QVERIFY(cache.fields(paths.at(2)));
+    QVERIFY(settled.wait());
+    QCOMPARE(cache.filesRead(), 5);
+}
+
+void TestMetadata::previewFillsInAndRunUsesCurrentFields()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::copy(fixture(u"exif.jpg"_s), folder.filePath(u"a.jpg"_s)));
+    QVERIFY(QFile::copy(fixture(u"plain.jpg"_s), folder.filePath(u"b.jpg"_s)));
+
+    MainWindow window;
+    window.setupWindow();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.acquirePaths({ folder.path() });
+    auto *files = window.findChild<QListWidget *>(u"listWidgetFiles"_s);
+    QCOMPARE(files->count(), 2);
+    files->sortItems();
+
+    auto *chooser = window.findChild<QComboBox *>(u"comboBoxRules"_s);
+    chooser->setCurrentIndex(chooser->findText(u"Insert Metadata"_s));
+    QWidget *page = window.findChild<QStackedWidget *>(u"stackedWidgetRules"_s)->currentWidget();
+    QCOMPARE(page->metaObject()->className(), "InsertMetadataPage");
+    QLineEdit *fallback = nullptr;
+    for (QLineEdit *edit : page->findChildren<QLineEdit *>())
+        if (edit->accessibleName() == u"If missing"_s)
+            fallback = edit;
+    QVERIFY(fallback);
+    fallback->setText(u"undated "_s);
+    QTest::mouseClick(window.findChild<QPushButton *>(u"buttonAddRule"_s), Qt::LeftButton);
+
+    // The first preview shows the placeholder, then the fields as they arrive.
+    QSignalSpy settled(window.fileFields(), &MetadataCache::settled);
+    QTest::mouseClick(window.findChild<QPushButton *>(u"buttonPreview"_s), Qt::LeftButton);
+    QCOMPARE(files->item(0)->text(), u"\u2026a.jpg"_s);
+    QVERIFY(settled.wait());
+    QTRY_COMPARE(files->item(0)->text(), u"2021-07-04_153012a.jpg"_s);
+    QCOMPARE(files->item(1)->text(), u"undated b.jpg"_s);
+    const int read = window.fileFields()->filesRead();
+    QCOMPARE(read, 2);
+
+    // The photo gets another date after the preview: the run reads it again and uses it.
+    {
+        auto image = Exiv2::ImageFactory::open(
+            QFile::encodeName(folder.filePath(u"a.jpg"_s)).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData data = image->exifData();
+        data["Exif.Photo.DateTimeOriginal"] = std::string("2022:01:02 03:04:05");
+        image->setExifData(data);
+        image->writeMetadata();
+    }
+    QFile photo(folder.filePath(u"a.jpg"_s));
+    QVERIFY(photo.open(QIODevice::Append));
+    QVERIFY(photo.setFileTime(
+        QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    ReportCloser closer;
+    QTest::mouseClick(window.findChild<QPushButton *>(u"buttonRename"_s), Qt::LeftButton);
+    QTRY_VERIFY(closer.seen);
+    QCOMPARE(window.fileFields()->filesRead(), read + 1);
+    QVERIFY(QFile::exists(folder.filePath(u"2022-01-02_030405a.jpg"_s)));
+    QVERIFY(QFile::exists(folder.filePath(u"undated b.jpg"_s)));
+}
+
+QTEST_MAIN(TestMetadata)
+#include "tst_metadata.moc"
