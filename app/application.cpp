@@ -8,6 +8,7 @@
 #include "app/splashframe.h"
 #include "config/configstore.h"
 #include "dialogs/dialogstart.h"
+#include "dialogs/settingsnotice.h"
 #include "locale/languagemanager.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/platform.h"
@@ -222,4 +223,6 @@ void Application::finishStart()
         mainWindow->minimizeWindow();
     }
     mainWindow->setWindowOpacity(ConfigStore::instance()->get(WindowOpacity, 1).toFloat());
+    // A broken settings file was replaced by the defaults: said once the window is up.
+    SettingsNotice::showPending(mainWindow);
 }

@@ -1,15 +1,21 @@
 #include "config/configstore.h"
 
 #include "app/appinfo.h"
+#include "app/applog.h"
+#include "config/settingsfile.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDomComment>
 #include <QDomProcessingInstruction>
 #include <QDomText>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -75,6 +81,78 @@ QString xmlSafeText(const QString &text, bool *changed)
     }
     *changed = safe != text;
     return safe;
+}
+
+// A FIFO would block the read and a folder has no bytes: only a regular file is read.
+QString readSettingsFile(const QString &path, QDomDocument *document)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (info.size() > SettingsFile::maxSize)
+        return QStringLiteral("larger than 1 MiB");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return SettingsFile::parse(file.read(SettingsFile::maxSize + 1), document);
+}
+
+QDomElement settingsRoot(const QDomDocument &document)
+{
+    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.nodeName() == QLatin1String("Settings"))
+            return node.toElement();
+    }
+    return QDomElement();
+}
+
+// The bytes save() writes for this root: the declaration, the root stamped with the version,
+// indented by two.
+QByteArray savedForm(QDomDocument &document, QDomElement &root)
+{
+    root.setAttribute(QStringLiteral("version"), AppInfo::applicationVersion());
+    return document.toByteArray(2);
+}
+
+// Indenting and escaping can make the saved form larger or deeper in nodes than the file: a
+// file is taken only when the store could write it back.
+QString savedFormReadsBack(const QDomElement &found)
+{
+    QDomDocument candidate;
+    candidate.appendChild(candidate.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));
+    QDomElement root = candidate.appendChild(candidate.importNode(found, true)).toElement();
+    QDomDocument readBack;
+    const QString reason = SettingsFile::parse(savedForm(candidate, root), &readBack);
+    return reason.isEmpty() ? reason : QStringLiteral("it would not save: ") + reason;
+}
+
+// The temporaries of saves that were cut short; one a minute old belongs to no save running now.
+void removeLeftoverTemporaries(const QString &path)
+{
+    const QFileInfo info(path);
+    const QRegularExpression temporaryName(QStringLiteral("^")
+        + QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDateTime aMinuteAgo = QDateTime::currentDateTime().addSecs(-60);
+    const QFileInfoList entries = info.dir().entryInfoList(
+        { info.fileName() + QStringLiteral(".*") }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (temporaryName.match(entry.fileName()).hasMatch() && entry.lastModified() < aMinuteAgo
+            && QFile::remove(entry.filePath()))
+            qDebug().noquote() << QStringLiteral("removed the leftover ") + entry.filePath();
+    }
+}
+
+// One kept copy: a file kept earlier gives way to this one.
+bool moveAside(const QString &path, const QString &keptPath)
+{
+    QFile::remove(keptPath);
+    return QFile::rename(path, keptPath);
+}
+
+QString keptPathFor(const QString &path)
+{
+    return path + QStringLiteral(".bad");
 }
 
 } // namespace
@@ -169,7 +247,9 @@ QVariant ConfigStore::getValue(
 void ConfigStore::setValue(const QString &name, const QVariant &value, const QString &itemId)
 {
     const QStringList parts = name.split(QLatin1Char('.'));
-    if (!std::all_of(parts.cbegin(), parts.cend(), isElementName)) {
+    // Deeper than the file may nest, the next start would refuse the whole file.
+    if (parts.size() > SettingsFile::maxNameParts
+        || !std::all_of(parts.cbegin(), parts.cend(), isElementName)) {
         qDebug() << "settings name refused:" << name;
         return;
     }
@@ -220,45 +300,122 @@ QString ConfigStore::settingsFilePath() const
 
 void ConfigStore::load()
 {
-    QMutexLocker lock(&mutex);
-    QDomDocument loaded;
-    QFile file(filePath);
-    // A parse error can leave a partial tree behind; none of it is taken.
-    if (filePath.isEmpty() || !file.open(QIODevice::ReadOnly) || !loaded.setContent(file.readAll()))
+    const QString path = settingsFilePath();
+    if (path.isEmpty())
         return;
-    for (QDomNode node = loaded.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement() && node.nodeName() == QLatin1String("Settings")) {
-            const QDomElement taken = document.importNode(node, true).toElement();
-            document.replaceChild(taken, root);
-            root = taken;
-            return;
-        }
+    removeLeftoverTemporaries(path);
+    const QFileInfo info(path);
+    // Nothing in it that could be lost.
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (info.isFile() && info.size() == 0)
+        return;
+
+    QDomDocument loaded;
+    QString reason = readSettingsFile(path, &loaded);
+    const QDomElement found = settingsRoot(loaded);
+    if (reason.isEmpty() && found.isNull())
+        reason = QStringLiteral("no top-level Settings element");
+    if (reason.isEmpty())
+        reason = savedFormReadsBack(found);
+    if (!reason.isEmpty()) {
+        keepBrokenFile(path, reason);
+        return;
     }
+    QMutexLocker lock(&mutex);
+    const QDomElement taken = document.importNode(found, true).toElement();
+    document.replaceChild(taken, root);
+    root = taken;
+}
+
+void ConfigStore::keepBrokenFile(const QString &path, const QString &reason)
+{
+    const QString keptPath = keptPathFor(path);
+    const bool moved = moveAside(path, keptPath);
+    {
+        QMutexLocker lock(&mutex);
+        brokenFileInPlace = !moved;
+        keptAs = moved ? keptPath : QString();
+    }
+    const QString outcome = moved ? QString(QStringLiteral("kept as ") + keptPath)
+                                  : QString(QStringLiteral("it could not be kept as ") + keptPath
+                                      + QStringLiteral(" and is not replaced"));
+    AppLog::instance()->write(QStringLiteral("settings file could not be read (") + reason
+        + QStringLiteral("), the defaults are used; ") + outcome);
 }
 
 bool ConfigStore::save()
 {
     QMutexLocker lock(&mutex);
     const QString path = filePath;
-    root.setAttribute(QStringLiteral("version"), AppInfo::applicationVersion());
-    const QByteArray bytes = document.toByteArray(2);
+    const QByteArray bytes = savedForm(document, root);
+    const bool brokenFileFirst = brokenFileInPlace;
     lock.unlock();
 
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // A store without a file (tests, a start-up that failed early) has nothing to lose.
+    if (path.isEmpty()) {
         qDebug().noquote() << QStringLiteral("could not save: ") + path;
         return false;
     }
+    if (brokenFileFirst) {
+        if (!moveAside(path, keptPathFor(path)))
+            return saveFailed(QStringLiteral("could not save: ") + path
+                + QStringLiteral(" (the unreadable file there could not be kept)"));
+        lock.relock();
+        brokenFileInPlace = false;
+        keptAs = keptPathFor(path);
+        lock.unlock();
+    }
+    // Never a file that the next start could not read.
+    QDomDocument readBack;
+    const QString reason = SettingsFile::parse(bytes, &readBack);
+    if (!reason.isEmpty()) {
+        return saveFailed(QStringLiteral("could not save: ") + path
+            + QStringLiteral(" (it would not read back: ") + reason + QLatin1Char(')'));
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return saveFailed(QStringLiteral("could not save: ") + path);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        qDebug().noquote() << QStringLiteral("could not save all data in: ") + path;
-        return false;
+        return saveFailed(QStringLiteral("could not save all data in: ") + path);
     }
-    if (!file.commit()) {
-        qDebug().noquote() << QStringLiteral("could not save: ") + path;
-        return false;
-    }
+    if (!file.commit())
+        return saveFailed(QStringLiteral("could not save: ") + path);
     return true;
+}
+
+bool ConfigStore::saveFailed(const QString &logLine)
+{
+    // Straight to the log: the settings of this run are lost, whether debug lines are kept or not.
+    AppLog::instance()->write(logLine);
+    QMutexLocker lock(&mutex);
+    if (!saveFailureSeen)
+        saveFailureUntold = true;
+    saveFailureSeen = true;
+    return false;
+}
+
+QStringList ConfigStore::takeNotices()
+{
+    QMutexLocker lock(&mutex);
+    QStringList notices;
+    if (!keptAs.isEmpty()) {
+        notices.append(QCoreApplication::translate("ConfigStore",
+            "The settings file could not be read and was replaced by the defaults; the old file "
+            "was kept as %1.")
+                           .arg(QDir::toNativeSeparators(keptAs)));
+    }
+    if (saveFailureUntold) {
+        notices.append(QCoreApplication::translate("ConfigStore",
+            "The settings could not be saved to %1; the changes made while the program ran are "
+            "lost.")
+                           .arg(QDir::toNativeSeparators(filePath)));
+    }
+    keptAs.clear();
+    saveFailureUntold = false;
+    return notices;
 }
 
 QByteArray ConfigStore::toXml() const

@@ -4,6 +4,7 @@
 #include "config/configstore.h"
 #include "dialogs/dialognotice.h"
 #include "dialogs/dialogsettings.h"
+#include "dialogs/settingsnotice.h"
 
 #include "ui_dialognotice.h"
 #include "ui_mainwindow.h"
@@ -225,6 +226,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     qDebug() << "close event call";
     showSupportNotice();
     saveSettings();
+    SettingsNotice::showPending(this);
     event->accept();
 }
 

@@ -1,6 +1,9 @@
+#include "app/applog.h"
 #include "config/configkey.h"
 #include "config/configstore.h"
+#include "config/settingsfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -12,8 +15,51 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray repeated(const QByteArray &piece, int count)
+{
+    QByteArray bytes;
+    bytes.reserve(piece.size() * count);
+    for (int i = 0; i < count; ++i)
+        bytes += piece;
+    return bytes;
+}
+
+// A settings file whose value sits below levels elements (the root not counted).
+QByteArray nested(int levels)
+{
+    return "<Settings>" + repeated("<a>", levels) + "x" + repeated("</a>", levels) + "</Settings>";
+}
+
+QByteArray withAttributes(int count)
+{
+    QByteArray attributes;
+    for (int i = 0; i < count; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    return "<Settings><Misc" + attributes + "><Language>de_DE</Language></Misc></Settings>";
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The messages the store wrote to the log since the last call.
+QStringList loggedMessages()
+{
+    QStringList messages;
+    for (const QString &line : AppLog::instance()->takePending())
+        messages.append(line.section(u'|', 1));
+    return messages;
+}
+
+} // namespace
 
 class TestConfigStore : public QObject
 {
@@ -35,6 +81,16 @@ private Q_SLOTS:
     void idAttribute();
     void load_data();
     void load();
+    void hostileFile_data();
+    void hostileFile();
+    void withinLimits_data();
+    void withinLimits();
+    void notRegularFile_data();
+    void notRegularFile();
+    void onlyOneKeptCopy();
+    void brokenFileThatCannotBeKeptIsNotReplaced();
+    void saveWritesOnlyWhatReadsBack();
+    void leftoverTemporariesRemoved();
     void readsCreateNothing();
     void unregisteredIdRefused();
     void badNameRefused_data();
@@ -46,6 +102,9 @@ private Q_SLOTS:
 
 private:
     QString settingsPath() const { return dir->filePath(QStringLiteral("config/global.xml")); }
+    QString keptPath() const { return settingsPath() + u".bad"_s; }
+    QString keptNotice() const;
+    QString saveNotice(const QString &path) const;
     std::unique_ptr<ConfigStore> reloaded() const;
     void writeSettingsFile(const QByteArray &content) const;
 
@@ -74,8 +133,22 @@ void TestConfigStore::init()
 void TestConfigStore::cleanup()
 {
     store.reset();
+    AppLog::destroyInstance();
     QDir::setCurrent(startDir);
     dir.reset();
+}
+
+QString TestConfigStore::keptNotice() const
+{
+    return u"The settings file could not be read and was replaced by the defaults; the old file "
+           u"was kept as "_s
+        + QDir::toNativeSeparators(keptPath()) + u'.';
+}
+
+QString TestConfigStore::saveNotice(const QString &path) const
+{
+    return u"The settings could not be saved to "_s + QDir::toNativeSeparators(path)
+        + u"; the changes made while the program ran are lost."_s;
 }
 
 std::unique_ptr<ConfigStore> TestConfigStore::reloaded() const
@@ -245,19 +318,21 @@ void TestConfigStore::load_data()
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("keptAside");
 
     const QByteArray value = "<Misc><Language>de_DE</Language></Misc>";
-    QTest::newRow("exact root") << true << "<Settings>" + value + "</Settings>" << u"de_DE"_s;
+    QTest::newRow("exact root") << true << "<Settings>" + value + "</Settings>" << u"de_DE"_s
+                                << false;
     QTest::newRow("declaration and comment before the root")
         << true << "<?xml version=\"1.0\"?>\n<!-- hand-made -->\n<Settings>" + value + "</Settings>"
-        << u"de_DE"_s;
+        << u"de_DE"_s << false;
     QTest::newRow("root in lower case")
-        << true << "<settings>" + value + "</settings>" << u"kept"_s;
+        << true << "<settings>" + value + "</settings>" << u"kept"_s << true;
     QTest::newRow("root in upper case")
-        << true << "<SETTINGS>" + value + "</SETTINGS>" << u"kept"_s;
-    QTest::newRow("not XML") << true << QByteArray("<Settings><Misc>de_DE") << u"kept"_s;
-    QTest::newRow("empty file") << true << QByteArray() << u"kept"_s;
-    QTest::newRow("no file") << false << QByteArray() << u"kept"_s;
+        << true << "<SETTINGS>" + value + "</SETTINGS>" << u"kept"_s << true;
+    QTest::newRow("not XML") << true << QByteArray("<Settings><Misc>de_DE") << u"kept"_s << true;
+    QTest::newRow("empty file") << true << QByteArray() << u"kept"_s << false;
+    QTest::newRow("no file") << false << QByteArray() << u"kept"_s << false;
 }
 
 void TestConfigStore::load()
@@ -265,12 +340,15 @@ void TestConfigStore::load()
     QFETCH(bool, fileExists);
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
+    QFETCH(bool, keptAside);
 
     if (fileExists)
         writeSettingsFile(content);
     store->set(MiscLanguage, u"kept"_s);
     store->load();
     QCOMPARE(store->get(MiscLanguage).toString(), expected);
+    QCOMPARE(QFileInfo::exists(keptPath()), keptAside);
+    QCOMPARE(store->takeNotices(), keptAside ? QStringList{ keptNotice() } : QStringList());
 
     QVERIFY(store->save());
     QDomDocument saved;
@@ -314,6 +392,7 @@ void TestConfigStore::badNameRefused_data()
     QTest::newRow("leading digit") << u"Misc.1st"_s;
     QTest::newRow("blank") << u"Misc.Is First"_s;
     QTest::newRow("markup") << u"Misc.<b>"_s;
+    QTest::newRow("deeper than a file may nest") << u"A.B.C.D.E.F.G.H.I"_s;
 }
 
 // A name that is no element name would make the saved file unreadable and lose every setting.
@@ -351,8 +430,7 @@ void TestConfigStore::failedSaveKeepsPreviousFile()
     store->load();
     store->set(WindowGeometryData, QByteArray(4096, 'a'));
 
-    QTest::ignoreMessage(
-        QtDebugMsg, qPrintable(u"could not save all data in: "_s + settingsPath()));
+    loggedMessages();
     rlimit original{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
     rlimit small = original;
@@ -360,9 +438,16 @@ void TestConfigStore::failedSaveKeepsPreviousFile()
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool saved = store->save();
+    const bool savedAgain = store->save();
     setrlimit(RLIMIT_FSIZE, &original);
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!saved);
+    QVERIFY(!savedAgain);
+    // Logged whether debug lines are kept or not, and told once however often it fails.
+    const QString line = u"could not save all data in: "_s + settingsPath();
+    QCOMPARE(loggedMessages(), QStringList({ line, line }));
+    QCOMPARE(store->takeNotices(), QStringList{ saveNotice(settingsPath()) });
+    QVERIFY(store->takeNotices().isEmpty());
 
     QFile file(settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -390,10 +475,219 @@ void TestConfigStore::saveCannotOpen()
     const QString path = relativePath.isEmpty() ? QString() : dir->filePath(relativePath);
     store->setFilePath(path);
     store->set(MiscLanguage, u"de_DE"_s);
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(u"could not save: "_s + path));
+    loggedMessages();
+    // Without a path there is no file to lose: a debug line only.
+    if (path.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, "could not save: ");
     QVERIFY(!store->save());
+    QCOMPARE(loggedMessages(),
+        path.isEmpty() ? QStringList() : QStringList{ u"could not save: "_s + path });
+    QCOMPARE(
+        store->takeNotices(), path.isEmpty() ? QStringList() : QStringList{ saveNotice(path) });
     QVERIFY(QFileInfo(dir->filePath(u"folder"_s)).isDir());
     QCOMPARE(QFileInfo(dir->filePath(u"plain"_s)).size(), 0);
+}
+
+void TestConfigStore::hostileFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("4,200 levels deep (35 KB)") << nested(4200);
+    QTest::newRow("100,000 levels deep") << nested(100000);
+    QTest::newRow("one level deeper than a name reaches") << nested(SettingsFile::maxNameParts + 1);
+    QTest::newRow("60,000 attributes") << withAttributes(60000);
+    QTest::newRow("one attribute too many") << withAttributes(SettingsFile::maxAttributes + 1);
+    QTest::newRow("too many elements")
+        << "<Settings>" + repeated("<a/>", SettingsFile::maxNodes) + "</Settings>";
+    QTest::newRow("over 1 MiB") << "<Settings><Misc><Language>de_DE</Language></Misc><!--"
+            + QByteArray(int(SettingsFile::maxSize), '-') + "--></Settings>";
+    // Written in double quotes, each quote of the value becomes "&quot;".
+    QTest::newRow("over 1 MiB once saved")
+        << "<Settings><Misc a='" + QByteArray(200000, '"') + "'/></Settings>";
+    QTest::newRow("entity reference with an external document type")
+        << QByteArray("<!DOCTYPE Settings SYSTEM \"settings.dtd\">"
+                      "<Settings><Misc><Language>&ent;</Language></Misc></Settings>");
+    QTest::newRow("entity of the document type")
+        << QByteArray("<!DOCTYPE Settings [<!ENTITY ent \"de_DE\">]>"
+                      "<Settings><Misc><Language>&ent;</Language></Misc></Settings>");
+    QTest::newRow("undeclared entity")
+        << QByteArray("<Settings><Misc><Language>&ent;</Language></Misc></Settings>");
+    QTest::newRow("billion laughs")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE Settings [<!ENTITY l0 \"ha\">"
+                      "<!ENTITY l1 \"&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;\">"
+                      "<!ENTITY l2 \"&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;\">"
+                      "<!ENTITY l3 \"&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;\">"
+                      "<!ENTITY l4 \"&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;\">"
+                      "<!ENTITY l5 \"&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;\">"
+                      "<!ENTITY l6 \"&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;\">"
+                      "<!ENTITY l7 \"&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;\">"
+                      "<!ENTITY l8 \"&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;\">"
+                      "<!ENTITY l9 \"&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;\">]>"
+                      "<Settings><Misc><Language>&l9;</Language></Misc></Settings>");
+    QTest::newRow("external entity")
+        << QByteArray("<!DOCTYPE Settings [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                      "<Settings><Misc><Language>&x;</Language></Misc></Settings>");
+}
+
+// Each file is refused whole: the defaults are used, the file is kept aside byte for byte, the
+// log and the user hear of it once, and the next save writes a file that reads back.
+void TestConfigStore::hostileFile()
+{
+    QFETCH(QByteArray, content);
+    writeSettingsFile(content);
+    loggedMessages();
+
+    store->load();
+    QCOMPARE(store->get(MiscLanguage, u"default"_s).toString(), u"default"_s);
+    QCOMPARE(fileBytes(keptPath()), content);
+    QVERIFY(!QFileInfo::exists(settingsPath()));
+    const QStringList logged = loggedMessages();
+    QCOMPARE(logged.size(), 1);
+    QVERIFY2(logged.front().startsWith(u"settings file could not be read ("_s)
+            && logged.front().endsWith(u"the defaults are used; kept as "_s + keptPath()),
+        qPrintable(logged.front()));
+    QCOMPARE(store->takeNotices(), QStringList{ keptNotice() });
+    QVERIFY(store->takeNotices().isEmpty());
+
+    store->set(MiscLanguage, u"fr_FR"_s);
+    QVERIFY(store->save());
+    const auto other = reloaded();
+    QCOMPARE(other->get(MiscLanguage).toString(), u"fr_FR"_s);
+    QVERIFY(other->takeNotices().isEmpty());
+    QCOMPARE(fileBytes(keptPath()), content);
+}
+
+void TestConfigStore::withinLimits_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("as deep as the longest name")
+        << nested(SettingsFile::maxNameParts) << u"a.a.a.a.a.a.a.a"_s << u"x"_s;
+    QTest::newRow("as many attributes as allowed")
+        << withAttributes(SettingsFile::maxAttributes) << u"Misc.Language"_s << u"de_DE"_s;
+    QTest::newRow("predefined entities and character references") << QByteArray(
+        "<Settings><Misc><Language>a&amp;b&lt;&#65;&#x42;</Language></Misc>"
+        "</Settings>") << u"Misc.Language"_s << u"a&b<AB"_s;
+    QTest::newRow("CDATA and markup in comments")
+        << QByteArray("<Settings><!-- <!DOCTYPE x> a=b --><Misc><Language><![CDATA[<!x=>]]>"
+                      "</Language></Misc></Settings>")
+        << u"Misc.Language"_s << u"<!x=>"_s;
+}
+
+void TestConfigStore::withinLimits()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    writeSettingsFile(content);
+    store->load();
+    QCOMPARE(store->getValue(name, u"absent"_s).toString(), expected);
+    QVERIFY(!QFileInfo::exists(keptPath()));
+    QVERIFY(store->takeNotices().isEmpty());
+    // Whatever was loaded is saved as a file that loads with the same value.
+    QVERIFY(store->save());
+    QCOMPARE(reloaded()->getValue(name, u"absent"_s).toString(), expected);
+}
+
+void TestConfigStore::notRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("dangling link") << u"link"_s;
+}
+
+// A FIFO would block the start in the read; none of these is read at all.
+void TestConfigStore::notRegularFile()
+{
+    QFETCH(QString, kind);
+    const QByteArray path = QFile::encodeName(settingsPath());
+    if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == u"folder"_s)
+        QVERIFY(QDir().mkdir(settingsPath()));
+    else
+        QVERIFY(QFile::link(dir->filePath(u"nowhere"_s), settingsPath()));
+
+    store->load();
+    QCOMPARE(store->takeNotices(), QStringList{ keptNotice() });
+    QVERIFY(QFileInfo(keptPath()).exists() || QFileInfo(keptPath()).isSymLink());
+    QVERIFY(store->save());
+    QVERIFY(QFileInfo(settingsPath()).isFile());
+}
+
+void TestConfigStore::onlyOneKeptCopy()
+{
+    writeSettingsFile("first broken");
+    store->load();
+    QCOMPARE(fileBytes(keptPath()), QByteArray("first broken"));
+    writeSettingsFile("second broken");
+    reloaded();
+    QCOMPARE(fileBytes(keptPath()), QByteArray("second broken"));
+    QCOMPARE(QDir(dir->filePath(u"config"_s)).entryList(QDir::Files | QDir::Hidden),
+        QStringList{ u"global.xml.bad"_s });
+}
+
+// A folder holding a file in the way of the kept copy: the move fails, for root too.
+void TestConfigStore::brokenFileThatCannotBeKeptIsNotReplaced()
+{
+    QVERIFY(QDir().mkpath(keptPath() + u"/inside"_s));
+    writeSettingsFile("broken");
+    loggedMessages();
+    store->load();
+    QVERIFY(store->takeNotices().isEmpty());
+    QVERIFY(loggedMessages().front().endsWith(
+        u"it could not be kept as "_s + keptPath() + u" and is not replaced"_s));
+
+    QVERIFY(!store->save());
+    QCOMPARE(fileBytes(settingsPath()), QByteArray("broken"));
+    QCOMPARE(store->takeNotices(), QStringList{ saveNotice(settingsPath()) });
+
+    // Once the way is free, the next save keeps the file first.
+    QVERIFY(QDir(keptPath()).removeRecursively());
+    QVERIFY(store->save());
+    QCOMPARE(fileBytes(keptPath()), QByteArray("broken"));
+    QCOMPARE(store->takeNotices(), QStringList{ keptNotice() });
+}
+
+// A value too large for the file to be read back: the save is refused, the old file stays.
+void TestConfigStore::saveWritesOnlyWhatReadsBack()
+{
+    store->set(MiscLanguage, u"de_DE"_s);
+    QVERIFY(store->save());
+    const QByteArray previous = fileBytes(settingsPath());
+    store->set(WindowLayoutData, QByteArray(int(SettingsFile::maxSize), 'a'));
+    loggedMessages();
+    QVERIFY(!store->save());
+    QCOMPARE(fileBytes(settingsPath()), previous);
+    const QStringList logged = loggedMessages();
+    QCOMPARE(logged.size(), 1);
+    QVERIFY2(logged.front().startsWith(
+                 u"could not save: "_s + settingsPath() + u" (it would not read back: "_s),
+        qPrintable(logged.front()));
+    QCOMPARE(store->takeNotices(), QStringList{ saveNotice(settingsPath()) });
+}
+
+void TestConfigStore::leftoverTemporariesRemoved()
+{
+    const QString config = dir->filePath(u"config"_s);
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const QStringList names{ u"global.xml.Ab12Cd"_s, u"global.xml.fresh1"_s,
+        u"global.xml.toolong"_s, u"other.xml.Ab12Cd"_s };
+    for (const QString &name : names) {
+        QFile file(config + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(name == u"global.xml.fresh1"_s
+            || file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    writeSettingsFile("<Settings/>");
+    store->load();
+    QStringList expected{ u"global.xml"_s, u"global.xml.fresh1"_s, u"global.xml.toolong"_s,
+        u"other.xml.Ab12Cd"_s };
+    QCOMPARE(QDir(config).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_GUILESS_MAIN(TestConfigStore)

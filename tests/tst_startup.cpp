@@ -12,11 +12,13 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +57,18 @@ QStringList loggedMessages()
     return messages;
 }
 
+// The messages of the window's log table, newest first, once every queued line is in it: its
+// timer also ticks inside modal boxes.
+QStringList shownMessages(MainWindow *window)
+{
+    window->onTimeout();
+    const auto *table = window->findChild<QTableWidget *>(u"tableWidgetLog"_s);
+    QStringList messages;
+    for (int row = 0; row < table->rowCount(); ++row)
+        messages.append(table->item(row, 1)->text());
+    return messages;
+}
+
 // Whether wanted appears in messages in this order, each matched by its start.
 bool containsInOrder(const QStringList &messages, const QStringList &wanted)
 {
@@ -72,6 +86,35 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Clicks through whatever modal window start-up or closing shows, and records the texts of the
+// settings notices among them.
+class ModalCloser : public QObject
+{
+public:
+    ModalCloser()
+    {
+        connect(&poll, &QTimer::timeout, this, &ModalCloser::closeModal);
+        poll.start(10);
+    }
+
+    QStringList notices;
+
+private:
+    void closeModal()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (box->objectName() == u"settings_notice"_s)
+                notices.append(box->text());
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            dialog->done(QDialog::Accepted);
+        }
+    }
+
+    QTimer poll;
+};
+
 } // namespace
 
 class TestStartup : public QObject
@@ -86,6 +129,8 @@ private Q_SLOTS:
     void laterStart_data();
     void laterStart();
     void firstStart();
+    void brokenSettingsFileKeptAndTold();
+    void failedSaveToldAtClose();
     void splashFrameDrawsTextAboveMargins();
 
 private:
@@ -285,6 +330,60 @@ void TestStartup::firstStart()
     QCOMPARE(root.firstChild().toComment().data(), u"here you can find the global settings"_s);
     // The dialog's language list may have replaced the system locale's name by now.
     QVERIFY(!root.firstChildElement(u"Misc"_s).firstChildElement(u"Language"_s).text().isEmpty());
+}
+
+// Nested far deeper than the store writes: once a crash at every close.
+void TestStartup::brokenSettingsFileKeptAndTold()
+{
+    QVERIFY(QDir().mkpath(dataDir + u"/config"_s));
+    const QByteArray broken = "<Settings>" + QByteArray("<a>").repeated(4200)
+        + QByteArray("</a>").repeated(4200) + "</Settings>";
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(broken);
+    file.close();
+
+    auto app = startApplication();
+    ModalCloser closer;
+    app->init();
+    QVERIFY(app->window()->isVisible());
+    const QString kept = settingsPath() + u".bad"_s;
+    QCOMPARE(closer.notices,
+        QStringList{ u"The settings file could not be read and was replaced by the defaults; "
+                     u"the old file was kept as "_s
+            + QDir::toNativeSeparators(kept) + u'.' });
+    QCOMPARE(fileBytes(kept), broken);
+    QVERIFY(
+        containsInOrder(shownMessages(app->window()), { u"settings file could not be read ("_s }));
+
+    app.reset();
+    QDomDocument saved;
+    QVERIFY(saved.setContent(fileBytes(settingsPath())));
+    QCOMPARE(saved.documentElement().tagName(), u"Settings"_s);
+    QCOMPARE(closer.notices.size(), 1);
+}
+
+// A file where the folder "config" belongs: every save fails, and closing the window says so.
+void TestStartup::failedSaveToldAtClose()
+{
+    QVERIFY(QDir().mkpath(dataDir));
+    QFile blocker(dataDir + u"/config"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    auto app = startApplication();
+    ModalCloser closer;
+    app->init();
+    QVERIFY(closer.notices.isEmpty());
+    app->window()->close();
+    QCOMPARE(closer.notices,
+        QStringList{ u"The settings could not be saved to "_s
+            + QDir::toNativeSeparators(settingsPath())
+            + u"; the changes made while the program ran are lost."_s });
+    QVERIFY(shownMessages(app->window()).contains(u"could not save: "_s + settingsPath()));
+    app.reset();
+    QCOMPARE(closer.notices.size(), 1);
+    QVERIFY(QFileInfo(dataDir + u"/config"_s).isFile());
 }
 
 void TestStartup::splashFrameDrawsTextAboveMargins()

@@ -17,6 +17,17 @@
     </message>
 </context>
 <context>
+    <name>ConfigStore</name>
+    <message>
+        <source>The settings file could not be read and was replaced by the defaults; the old file was kept as %1.</source>
+        <translation>Die Einstellungsdatei konnte nicht gelesen werden und wurde durch die Standardeinstellungen ersetzt; die alte Datei wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1; the changes made while the program ran are lost.</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden; die Änderungen aus dieser Sitzung gehen verloren.</translation>
+    </message>
+</context>
+<context>
     <name>DialogNotice</name>
     <message>
         <source>Advice</source>
@@ -633,6 +644,13 @@
     <message>
         <source>Count the position from the end of the name</source>
         <translation>Die Position vom Ende des Namens an zählen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNotice</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
