@@ -118,14 +118,33 @@ void MainWindow::runAcquisition(const QList<QByteArray> &paths)
     dialog.setBarMode(false);
     const QString labelPrefix = tr("Acquire files") + QStringLiteral(" : ");
     dialog.textLabel()->setText(labelPrefix + QString::number(0));
-    // The worker's batches and its end arrive queued, in order, while the dialog runs its loop;
-    // they die with the dialog when it was cancelled.
+    // The worker's batches arrive queued and wait here; they are added one per pass of the event
+    // loop, as the worker may be far ahead and adding all at once would hold the window up.
+    QList<FoundFiles> waiting;
     qsizetype handed = 0;
-    connect(&scan, &FolderScan::filesFound, &dialog, [&](const FoundFiles &files) {
-        appendFoundFiles(files);
-        handed += files.paths.size();
+    bool scanFinished = false;
+    QTimer adder;
+    adder.setInterval(0);
+    connect(&adder, &QTimer::timeout, &dialog, [&] {
+        if (!waiting.isEmpty()) {
+            const FoundFiles files = waiting.takeFirst();
+            appendFoundFiles(files);
+            handed += files.paths.size();
+        }
+        if (waiting.isEmpty()) {
+            adder.stop();
+            if (scanFinished)
+                dialog.accept();
+        }
     });
-    connect(&scan, &FolderScan::finished, &dialog, &QDialog::accept);
+    connect(&scan, &FolderScan::filesFound, &dialog, [&](const FoundFiles &files) {
+        waiting.append(files);
+        adder.start();
+    });
+    connect(&scan, &FolderScan::finished, &dialog, [&] {
+        scanFinished = true;
+        adder.start();
+    });
     QTimer progress;
     connect(&progress, &QTimer::timeout, &dialog, [&] {
         if (!scan.isDone()) {
