@@ -66,6 +66,11 @@ const char *const rules[][2] = {
     { "QListWidget:focus,QTextEdit:focus,QLineEdit:focus,QPlainTextEdit:focus",
         "border-color:#999" },
     { "QSizeGrip", "background-image:url(:/img/size_grip.png);height:16;width:16;" },
+    // Keyboard focus in the program's green: the rules above replace the frames that the widget
+    // style would mark it with.
+    { "QPushButton:focus,QToolButton:focus", "border-color:#5a8026" },
+    { "QAbstractItemView", "border:1px solid #c4c4c4" },
+    { "QAbstractItemView:focus", "border-color:#5a8026" },
 };
 
 // Widget classes that a platform theme (a KDE or qt6ct colour scheme) gives palettes of their own;

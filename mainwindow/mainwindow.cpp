@@ -9,6 +9,7 @@
 #include "ui_mainwindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QDebug>
 #include <QDockWidget>
@@ -44,6 +45,12 @@ QSignalMapper *makeMapper(
     }
     QObject::connect(mapper, &QSignalMapper::mappedInt, window, slot);
     return mapper;
+}
+
+void retextLogoButton(QPushButton *logo)
+{
+    logo->setAccessibleName(MainWindow::tr("Parlevo Website"));
+    logo->setToolTip(MainWindow::tr("Visit our website"));
 }
 
 } // namespace
@@ -88,6 +95,7 @@ void MainWindow::setupWindow()
     ui->tabWidgetMain->setCurrentIndex(0);
 
     // 7-8.
+    orderRulePageFocus();
     connectMappers();
     addShortcutActions();
     setLocale(QLocale(QLocale::system().language()));
@@ -118,6 +126,26 @@ void MainWindow::setupWindow()
     timer->start();
 }
 
+void MainWindow::orderRulePageFocus()
+{
+    // The pages are built after the form, so Tab would reach their fields last; they sit between
+    // the rule kind and the Add button.
+    QWidget *previous = ui->comboBoxRules;
+    for (int page = 0; page < ui->stackedWidgetRules->count(); ++page) {
+        const QList<QWidget *> fields
+            = ui->stackedWidgetRules->widget(page)->findChildren<QWidget *>();
+        for (QWidget *field : fields) {
+            // A spin box's editor follows its box; hidden helpers take no focus.
+            if (!(field->focusPolicy() & Qt::TabFocus) || field->focusProxy()
+                || qobject_cast<QAbstractSpinBox *>(field->parentWidget()))
+                continue;
+            setTabOrder(previous, field);
+            previous = field;
+        }
+    }
+    setTabOrder(previous, ui->buttonAddRule);
+}
+
 QPushButton *MainWindow::createLogoButton()
 {
     auto *button = new QPushButton(ui->toolBar);
@@ -126,7 +154,9 @@ QPushButton *MainWindow::createLogoButton()
     button->setIconSize(QSize(102, 30));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("border:0;background:0;"));
+    button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid transparent;background:0;}"
+                                         "QPushButton:focus{border-color:#5a8026;}"));
+    retextLogoButton(button);
     return button;
 }
 
@@ -150,7 +180,11 @@ void MainWindow::retranslateWindow()
     if (dockWidgetExplorer) {
         dockWidgetExplorer->setWindowTitle(tr("File Explorer"));
         ui->actionExplorer->setStatusTip(tr("File Explorer"));
+        treeViewExplorer->setAccessibleName(tr("File Explorer"));
+        treeViewExplorer->setToolTip(tr("Drag files and folders from here to the file list"));
     }
+    if (auto *logo = findChild<QPushButton *>(QStringLiteral("logoButton")))
+        retextLogoButton(logo);
     retranslateRules();
 }
 

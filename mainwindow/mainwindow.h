@@ -95,6 +95,7 @@ protected:
 private:
     // mainwindow.cpp
     void connectMappers();
+    void orderRulePageFocus();
     void toggleDock(QDockWidget *dock);
     QPushButton *createLogoButton();
 

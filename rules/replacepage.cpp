@@ -31,5 +31,9 @@ void ReplacePage::retranslate()
 {
     labelSearch->setText(QCoreApplication::translate("Rules", "Replace what"));
     labelReplace->setText(QCoreApplication::translate("Rules", "Replace with"));
-    toolButtonRegExp->setStatusTip(QCoreApplication::translate("Rules", "Regular Expression"));
+    const QString regExp = QCoreApplication::translate("Rules", "Regular Expression");
+    toolButtonRegExp->setStatusTip(regExp);
+    toolButtonRegExp->setToolTip(
+        QCoreApplication::translate("Rules", "Take the search text as a regular expression"));
+    toolButtonRegExp->setAccessibleName(regExp);
 }

@@ -41,6 +41,14 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Seconds until the message closes</source>
+        <translation>Sekunden, bis die Meldung sich schließt</translation>
+    </message>
+    <message>
+        <source>Close this message</source>
+        <translation>Diese Meldung schließen</translation>
+    </message>
 </context>
 <context>
     <name>DialogSettings</name>
@@ -180,6 +188,54 @@
         <source>Make sure you can write to your autostart folder.</source>
         <translation>Stellen Sie sicher, dass Sie in Ihren Autostart-Ordner schreiben dürfen.</translation>
     </message>
+    <message>
+        <source>Choose a page of settings</source>
+        <translation>Eine Seite der Einstellungen wählen</translation>
+    </message>
+    <message>
+        <source>Settings Pages</source>
+        <translation>Seiten der Einstellungen</translation>
+    </message>
+    <message>
+        <source>Ask the update service now whether a newer version exists</source>
+        <translation>Jetzt beim Aktualisierungsdienst nachfragen, ob es eine neuere Version gibt</translation>
+    </message>
+    <message>
+        <source>The language of the interface; a choice applies at once</source>
+        <translation>Die Sprache der Oberfläche; eine Auswahl gilt sofort</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Open our donation page in the browser</source>
+        <translation>Unsere Spendenseite im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Open the folder of the program</source>
+        <translation>Den Ordner des Programms öffnen</translation>
+    </message>
+    <message>
+        <source>Open the folder of the settings and logs</source>
+        <translation>Den Ordner der Einstellungen und Protokolle öffnen</translation>
+    </message>
+    <message>
+        <source>Open our website in the browser</source>
+        <translation>Unsere Website im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Open our contact page in the browser</source>
+        <translation>Unsere Kontaktseite im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Save the options and close</source>
+        <translation>Die Optionen speichern und schließen</translation>
+    </message>
+    <message>
+        <source>Close without saving the options</source>
+        <translation>Schließen, ohne die Optionen zu speichern</translation>
+    </message>
 </context>
 <context>
     <name>DialogStart</name>
@@ -218,6 +274,22 @@
     <message>
         <source>Please contact us at: </source>
         <translation>Bitte kontaktieren Sie uns unter: </translation>
+    </message>
+    <message>
+        <source>The language of the interface; a choice applies at once</source>
+        <translation>Die Sprache der Oberfläche; eine Auswahl gilt sofort</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Welcome</source>
+        <translation>Willkommen</translation>
+    </message>
+    <message>
+        <source>Go to the next page</source>
+        <translation>Zur nächsten Seite</translation>
     </message>
 </context>
 <context>
@@ -392,6 +464,166 @@
     <message>
         <source>Reading the files&apos; metadata</source>
         <translation>Die Metadaten der Dateien werden gelesen</translation>
+    </message>
+    <message>
+        <source>The kind of rule to add</source>
+        <translation>Die Art der Regel, die hinzugefügt wird</translation>
+    </message>
+    <message>
+        <source>Add a rule with these settings to the active rules</source>
+        <translation>Eine Regel mit diesen Einstellungen zu den aktiven Regeln hinzufügen</translation>
+    </message>
+    <message>
+        <source>The rules, applied to each name from top to bottom</source>
+        <translation>Die Regeln, von oben nach unten auf jeden Namen angewandt</translation>
+    </message>
+    <message>
+        <source>Move the selected rule up</source>
+        <translation>Die gewählte Regel nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Move Rule Up</source>
+        <translation>Regel nach oben</translation>
+    </message>
+    <message>
+        <source>Remove the selected rule</source>
+        <translation>Die gewählte Regel entfernen</translation>
+    </message>
+    <message>
+        <source>Remove Rule</source>
+        <translation>Regel entfernen</translation>
+    </message>
+    <message>
+        <source>Move the selected rule down</source>
+        <translation>Die gewählte Regel nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Move Rule Down</source>
+        <translation>Regel nach unten</translation>
+    </message>
+    <message>
+        <source>Remove all active rules</source>
+        <translation>Alle aktiven Regeln entfernen</translation>
+    </message>
+    <message>
+        <source>Clear Rules</source>
+        <translation>Regeln leeren</translation>
+    </message>
+    <message>
+        <source>Patterns of the files taken from an added folder, separated by &quot;;&quot;, for example *.jpg;*.png</source>
+        <translation>Muster der Dateien, die aus einem hinzugefügten Ordner übernommen werden, getrennt durch &quot;;&quot;, zum Beispiel *.jpg;*.png</translation>
+    </message>
+    <message>
+        <source>Clear the name filter</source>
+        <translation>Den Namensfilter leeren</translation>
+    </message>
+    <message>
+        <source>Clear Name Filter</source>
+        <translation>Namensfilter leeren</translation>
+    </message>
+    <message>
+        <source>The files to rename; drop files and folders here</source>
+        <translation>Die umzubenennenden Dateien; Dateien und Ordner hier ablegen</translation>
+    </message>
+    <message>
+        <source>Move the selected file up</source>
+        <translation>Die gewählte Datei nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Move File Up</source>
+        <translation>Datei nach oben</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list</source>
+        <translation>Die gewählten Dateien aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Remove Files</source>
+        <translation>Dateien entfernen</translation>
+    </message>
+    <message>
+        <source>Move the selected file down</source>
+        <translation>Die gewählte Datei nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Move File Down</source>
+        <translation>Datei nach unten</translation>
+    </message>
+    <message>
+        <source>Remove all files from the list</source>
+        <translation>Alle Dateien aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Clear File List</source>
+        <translation>Dateiliste leeren</translation>
+    </message>
+    <message>
+        <source>Preview summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the new name of every file</source>
+        <translation>Den neuen Namen jeder Datei zeigen</translation>
+    </message>
+    <message>
+        <source>Rename the listed files</source>
+        <translation>Die aufgelisteten Dateien umbenennen</translation>
+    </message>
+    <message>
+        <source>The messages of the program</source>
+        <translation>Die Meldungen des Programms</translation>
+    </message>
+    <message>
+        <source>Open the folder of the log files</source>
+        <translation>Den Ordner der Protokolldateien öffnen</translation>
+    </message>
+    <message>
+        <source>Open Log Folder</source>
+        <translation>Protokollordner öffnen</translation>
+    </message>
+    <message>
+        <source>Remove all messages from the log</source>
+        <translation>Alle Meldungen aus dem Protokoll entfernen</translation>
+    </message>
+    <message>
+        <source>Clear Log</source>
+        <translation>Protokoll leeren</translation>
+    </message>
+    <message>
+        <source>Parlevo Website</source>
+        <translation>Parlevo-Website</translation>
+    </message>
+    <message>
+        <source>Visit our website</source>
+        <translation>Besuchen Sie unsere Website</translation>
+    </message>
+    <message>
+        <source>Drag files and folders from here to the file list</source>
+        <translation>Dateien und Ordner von hier in die Dateiliste ziehen</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 conflict</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 conflicts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 to rename, %3 unchanged, %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 → %2: %3</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -644,6 +876,10 @@
     <message>
         <source>Count the position from the end of the name</source>
         <translation>Die Position vom Ende des Namens an zählen</translation>
+    </message>
+    <message>
+        <source>Take the search text as a regular expression</source>
+        <translation>Den Suchtext als regulären Ausdruck nehmen</translation>
     </message>
 </context>
 <context>

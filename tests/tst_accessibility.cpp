@@ -1,0 +1,230 @@
+#include "config/configstore.h"
+#include "dialogs/dialognotice.h"
+#include "dialogs/dialogsettings.h"
+#include "dialogs/dialogstart.h"
+#include "locale/languagemanager.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTranslator>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString builtCatalogues = QStringLiteral(PARLEVO_BUILD_DIR "/locale");
+
+// Qt's own parts of a widget (a spin box's editor, a combo box's popup list, a tab bar's scroll
+// arrows) are named and reached through the widget they belong to.
+bool isPartOfAnother(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    return qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent)
+        || qobject_cast<const QTabBar *>(parent) || widget->inherits("QComboBoxPrivateContainer")
+        || (parent && parent->inherits("QComboBoxPrivateContainer"));
+}
+
+QString describe(const QWidget *widget)
+{
+    return QString::fromLatin1(widget->metaObject()->className()) + u" \""_s + widget->objectName()
+        + u"\" in "_s + QString::fromLatin1(widget->window()->metaObject()->className());
+}
+
+// Every widget below top that can take the keyboard focus, shown or on a hidden page.
+QList<QWidget *> focusableWidgets(QWidget *top)
+{
+    QList<QWidget *> found;
+    const QList<QWidget *> children = top->findChildren<QWidget *>();
+    for (QWidget *widget : children) {
+        if (widget->focusPolicy() != Qt::NoFocus && !isPartOfAnother(widget))
+            found.append(widget);
+    }
+    return found;
+}
+
+// Push buttons, tool buttons and lists say what they do when the pointer rests on them; check
+// boxes and radio buttons say it in their own text.
+bool needsToolTip(const QWidget *widget)
+{
+    return qobject_cast<const QPushButton *>(widget) || qobject_cast<const QToolButton *>(widget)
+        || qobject_cast<const QAbstractItemView *>(widget);
+}
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name).trimmed() : QString();
+}
+
+// Marks every text of the program's own catalogue contexts, to see which names are translated.
+class MarkingTranslator final : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrncmp(context, "Q", 1) == 0 && qstrcmp(context, "QObject") != 0)
+            return QString(); // Qt's own texts
+        return u"\u00bb"_s + QString::fromUtf8(sourceText);
+    }
+};
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void everyFocusableWidgetIsNamed_data();
+    void everyFocusableWidgetIsNamed();
+    void fileListButtonsHaveTheirOwnNames();
+    void namesAndTipsAreTranslated();
+    void tabOrderFollowsTheLayout();
+
+private:
+    std::unique_ptr<QWidget> build(const QString &which);
+
+    QTemporaryDir dataDir;
+};
+
+void TestAccessibility::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dataDir.isValid());
+    QVERIFY(QDir::setCurrent(dataDir.path()));
+    ConfigStore::instance()->set(VersionCheckAuto, false);
+    LanguageManager::instance()->loadLanguages(builtCatalogues);
+}
+
+void TestAccessibility::cleanupTestCase()
+{
+    LanguageManager::destroyInstance();
+    ConfigStore::destroyInstance();
+}
+
+std::unique_ptr<QWidget> TestAccessibility::build(const QString &which)
+{
+    if (which == u"MainWindow") {
+        auto window = std::make_unique<MainWindow>();
+        window->setupWindow();
+        return window;
+    }
+    if (which == u"DialogSettings")
+        return std::make_unique<DialogSettings>(nullptr);
+    if (which == u"DialogStart")
+        return std::make_unique<DialogStart>(nullptr, Qt::CustomizeWindowHint);
+    return std::make_unique<DialogNotice>(nullptr, QPixmap(u":/img/contribute.png"_s));
+}
+
+void TestAccessibility::everyFocusableWidgetIsNamed_data()
+{
+    QTest::addColumn<QString>("which");
+    for (const char *which : { "MainWindow", "DialogSettings", "DialogStart", "DialogNotice" })
+        QTest::newRow(which) << QString::fromLatin1(which);
+}
+
+void TestAccessibility::everyFocusableWidgetIsNamed()
+{
+    QFETCH(QString, which);
+    const std::unique_ptr<QWidget> top = build(which);
+    const QList<QWidget *> widgets = focusableWidgets(top.get());
+    QVERIFY(widgets.size() >= 2);
+    QStringList missing;
+    for (QWidget *widget : widgets) {
+        if (accessibleName(widget).isEmpty())
+            missing << describe(widget) + u": no accessible name"_s;
+        if (needsToolTip(widget) && widget->toolTip().trimmed().isEmpty())
+            missing << describe(widget) + u": no tooltip"_s;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+}
+
+void TestAccessibility::fileListButtonsHaveTheirOwnNames()
+{
+    const std::unique_ptr<QWidget> window = build(u"MainWindow"_s);
+    QStringList names;
+    for (const char *name : { "listWidgetFiles", "buttonFileListUp", "buttonFileListRemove",
+             "buttonFileListDown", "buttonFileListClear", "buttonRuleListUp",
+             "buttonRuleListRemove", "buttonRuleListDown", "buttonRuleListClear" }) {
+        auto *widget = window->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(widget, name);
+        names << accessibleName(widget);
+    }
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+}
+
+void TestAccessibility::namesAndTipsAreTranslated()
+{
+    const std::unique_ptr<QWidget> window = build(u"MainWindow"_s);
+    const std::unique_ptr<QWidget> settings = build(u"DialogSettings"_s);
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents();
+    QStringList untranslated;
+    for (QWidget *top : { window.get(), settings.get() }) {
+        for (QWidget *widget : focusableWidgets(top)) {
+            const QString name = widget->accessibleName();
+            if (!name.isEmpty() && !name.startsWith(u'\u00bb'))
+                untranslated << describe(widget) + u" name "_s + name;
+            const QString tip = widget->toolTip();
+            if (!tip.isEmpty() && !tip.startsWith(u'\u00bb'))
+                untranslated << describe(widget) + u" tooltip "_s + tip;
+        }
+    }
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
+}
+
+void TestAccessibility::tabOrderFollowsTheLayout()
+{
+    const std::unique_ptr<QWidget> top = build(u"MainWindow"_s);
+    top->show();
+    QVERIFY(QTest::qWaitForWindowExposed(top.get()));
+    // The chain of shown widgets, from the rule editor on: these must come in this order, with
+    // anything another part of the window adds allowed between them.
+    QStringList chain;
+    QWidget *widget = top.get();
+    for (int step = 0; step < 500; ++step) {
+        widget = widget->nextInFocusChain();
+        if (widget == top.get())
+            break;
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()
+            && !isPartOfAnother(widget))
+            chain << (widget->objectName().isEmpty() ? u"field"_s : widget->objectName());
+    }
+    const QStringList expected = { u"comboBoxRules"_s, u"field"_s, u"buttonAddRule"_s,
+        u"treeWidgetRules"_s, u"buttonRuleListUp"_s, u"buttonRuleListRemove"_s,
+        u"buttonRuleListDown"_s, u"buttonRuleListClear"_s, u"lineEditFileFilter"_s,
+        u"listWidgetFiles"_s, u"buttonFileListUp"_s, u"buttonFileListRemove"_s,
+        u"buttonFileListDown"_s, u"buttonFileListClear"_s, u"buttonPreview"_s, u"buttonRename"_s,
+        u"tableWidgetLog"_s, u"checkBoxSaveLog"_s, u"checkBoxDebug"_s };
+    qsizetype at = 0;
+    for (const QString &name : expected) {
+        at = chain.indexOf(name, at);
+        QVERIFY2(at >= 0, qPrintable(name + u" out of order in: "_s + chain.join(u", "_s)));
+        ++at;
+    }
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
