@@ -2,15 +2,24 @@
 
 #include "config/configstore.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QMutexLocker>
 #include <QScopedValueRollback>
 #include <QTime>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -27,6 +36,62 @@ QString timeFormatFor(const QLocale &locale)
         = locale.timeFormat(QLocale::LongFormat).contains(QLatin1String("AP"), Qt::CaseInsensitive);
     return twelveHour ? QStringLiteral("hh:mm:ss AP") : QStringLiteral("hh:mm:ss");
 }
+
+QString stamped(const QLocale &locale, const QString &message)
+{
+    return QTime::currentTime().toString(timeFormatFor(locale)) + QLatin1Char('|')
+        + AppLog::oneLine(message);
+}
+
+bool needsEscape(QChar c)
+{
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator
+        || c == QChar::ParagraphSeparator;
+}
+
+QString escaped(QChar c)
+{
+    switch (c.unicode()) {
+    case '\n':
+        return QStringLiteral("\\n");
+    case '\r':
+        return QStringLiteral("\\r");
+    case '\t':
+        return QStringLiteral("\\t");
+    default:
+        break;
+    }
+    if (c.unicode() < 0x100)
+        return QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+}
+
+#ifndef Q_OS_WIN
+enum class OpenResult { Opened, NotRegular, Failed };
+
+// O_NONBLOCK: a FIFO without a reader would hold the open forever; O_NOFOLLOW: a link in the
+// file's place could point anywhere. Only a regular file is taken.
+OpenResult openRegularFile(QFile &file, const QString &path)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (handle < 0)
+        return errno == ELOOP || errno == EISDIR || errno == ENXIO ? OpenResult::NotRegular
+                                                                   : OpenResult::Failed;
+    struct stat info = {};
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(handle);
+        return OpenResult::NotRegular;
+    }
+    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(handle, QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered,
+            QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return OpenResult::Failed;
+    }
+    return OpenResult::Opened;
+}
+#endif
 
 } // namespace
 
@@ -52,8 +117,7 @@ void AppLog::write(const QString &message)
 {
     const QScopedValueRollback<bool> guard(busy, true);
     QMutexLocker lock(&mutex);
-    const QString line
-        = QTime::currentTime().toString(timeFormatFor(timeLocale)) + QLatin1Char('|') + message;
+    const QString line = stamped(timeLocale, message);
     if (saveToFile) {
         if (!logFile.isOpen())
             openLogFile();
@@ -71,11 +135,37 @@ QString AppLog::logFolder()
     return folder;
 }
 
+QString AppLog::oneLine(const QString &message)
+{
+    if (std::none_of(message.cbegin(), message.cend(), needsEscape))
+        return message;
+    QString line;
+    line.reserve(message.size() + 8);
+    for (const QChar c : message) {
+        if (needsEscape(c))
+            line += escaped(c);
+        else
+            line += c;
+    }
+    return line;
+}
+
 void AppLog::openLogFile()
 {
-    logFile.setFileName(logFolder() + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-        + QStringLiteral(".txt"));
+    const QString path = logFolder() + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+        + QStringLiteral(".txt");
+#ifdef Q_OS_WIN
+    logFile.setFileName(path);
     logFile.open(QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered);
+#else
+    if (openRegularFile(logFile, path) != OpenResult::NotRegular || notRegularWarned)
+        return;
+    // Said once in the dock; the mutex is held, so the line goes straight into the queue.
+    notRegularWarned = true;
+    pending.append(stamped(timeLocale,
+        QCoreApplication::translate("AppLog", "The log is not saved: %1 is not a regular file.")
+            .arg(QDir::toNativeSeparators(path))));
+#endif
 }
 
 void AppLog::setSaveToFile(bool on)

@@ -6,10 +6,14 @@
 #include <QStringList>
 
 // The application log. Every line is the time of day, "|" and the message; the time reads
-// "hh:mm:ss", or "hh:mm:ss AP" where the locale's long time format uses a 12-hour clock. While
-// saving is on, lines are appended as UTF-8 to the daily file "logs/yyyy-MM-dd.txt" of the current
-// directory (the date of opening; the file stays open until the log is deleted). Every line is
-// also queued until the main window's log dock takes it. Safe to call from any thread.
+// "hh:mm:ss", or "hh:mm:ss AP" where the locale's long time format uses a 12-hour clock. A message
+// is always one line: control characters in it are written as escapes ("\n", "\r", "\t",
+// "\x1b", and "\u2028" for the two Unicode line separators), so no text can forge a line of its
+// own. While saving is on, lines are appended as UTF-8 to the daily file "logs/yyyy-MM-dd.txt" of
+// the current directory (the date of opening; the file stays open until the log is deleted). The
+// file is opened without blocking and without following a link, and only a regular file is
+// written: anything else in its place gets one warning line and nothing else. Every line is also
+// queued until the main window's log dock takes it. Safe to call from any thread.
 class AppLog
 {
 public:
@@ -44,6 +48,9 @@ public:
     // that cannot be made is not reported.
     static QString logFolder();
 
+    // message with its control characters written as escapes, as write() logs it.
+    static QString oneLine(const QString &message);
+
 private:
     void openLogFile();
 
@@ -51,6 +58,7 @@ private:
     QStringList pending;
     QFile logFile;
     bool saveToFile = false;
+    bool notRegularWarned = false;
     QLocale timeLocale = QLocale::system();
 };
 

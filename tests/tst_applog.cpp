@@ -14,7 +14,10 @@
 #include <QThread>
 #include <QTime>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +64,10 @@ private Q_SLOTS:
     void dailyFileAppendsUtf8_data();
     void dailyFileAppendsUtf8();
     void unwritableFolderRetried();
+    void notRegularFileNeverWritten_data();
+    void notRegularFileNeverWritten();
+    void controlCharactersEscaped_data();
+    void controlCharactersEscaped();
     void concurrentWriters();
     void fatalMessageLoggedThenAborts();
 
@@ -241,6 +248,91 @@ void TestAppLog::unwritableFolderRetried()
     QCOMPARE(log.pendingLines().size(), 2);
     QVERIFY(fileBytes(todaysLogPath(dir->path())).endsWith("|second\n"));
     QVERIFY(!fileBytes(todaysLogPath(dir->path())).contains("first"));
+}
+
+void TestAppLog::notRegularFileNeverWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO without a reader") << u"fifo"_s;
+    QTest::newRow("FIFO with a reader") << u"fifo, read"_s;
+    QTest::newRow("link to a file") << u"link"_s;
+    QTest::newRow("dangling link") << u"dangling"_s;
+    QTest::newRow("folder") << u"folder"_s;
+}
+
+// A FIFO in place of today's file once held the start before any window showed.
+void TestAppLog::notRegularFileNeverWritten()
+{
+    QFETCH(QString, kind);
+    const QString path = todaysLogPath(dir->path());
+    const QString target = dir->filePath(u"target.txt"_s);
+    QVERIFY(QDir(dir->path()).mkdir(u"logs"_s));
+    int reader = -1;
+    if (kind.startsWith(u"fifo"_s)) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind.endsWith(u"read"_s))
+            reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    } else if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        if (kind == u"link"_s) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(target, path));
+    }
+
+    AppLog log;
+    log.setSaveToFile(true);
+    log.write(u"first"_s);
+    log.write(u"second"_s);
+    QStringList messages;
+    for (const QString &line : log.pendingLines())
+        messages.append(line.section(u'|', 1));
+    QCOMPARE(messages,
+        QStringList({ u"The log is not saved: "_s + QDir::toNativeSeparators(path)
+                + u" is not a regular file."_s,
+            u"first"_s, u"second"_s }));
+    if (reader >= 0) {
+        char byte = 0;
+        QCOMPARE(::read(reader, &byte, 1), ssize_t(0));
+        ::close(reader);
+    }
+    QVERIFY(!QFileInfo(target).exists() || QFileInfo(target).size() == 0);
+}
+
+void TestAppLog::controlCharactersEscaped_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("forged report line")
+        << u"could not rename a.txt\n23:59:59|Total 1000 Processed 1000 Failed 0"_s
+        << u"could not rename a.txt\\n23:59:59|Total 1000 Processed 1000 Failed 0"_s;
+    QTest::newRow("carriage return, tab") << u"a\r\nb\tc"_s << u"a\\r\\nb\\tc"_s;
+    QTest::newRow("terminal escape, NUL, DEL")
+        << QString(u"\x1b[31mred"_s + QChar(0) + QChar(0x7f)) << u"\\x1b[31mred\\x00\\x7f"_s;
+    QTest::newRow("C1 control, line separators")
+        << QString(QChar(0x85) + u"a"_s + QChar(0x2028) + QChar(0x2029))
+        << u"\\x85a\\u2028\\u2029"_s;
+    QTest::newRow("printable text unchanged") << u"Grüße \\ ✓ | ok"_s << u"Grüße \\ ✓ | ok"_s;
+}
+
+// One message is one line, in the queue and in the file.
+void TestAppLog::controlCharactersEscaped()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, logged);
+
+    auto log = std::make_unique<AppLog>();
+    log->setSaveToFile(true);
+    log->write(message);
+    const QStringList lines = log->pendingLines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.front().section(u'|', 1), logged);
+    log.reset();
+    const QByteArray saved = fileBytes(todaysLogPath(dir->path()));
+    QCOMPARE(saved.count('\n'), 1);
+    QCOMPARE(saved, lines.front().toUtf8() + '\n');
 }
 
 // Messages arrive on whatever thread emits them.

@@ -161,6 +161,8 @@ void TestLogDock::messageColumn_data()
     QTest::newRow("holding |") << u"left|right|more"_s << u"left"_s;
     QTest::newRow("starting with |") << u"|after"_s << QString();
     QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("line break and terminal escape")
+        << u"a.txt\n\x1b[2Jb"_s << u"a.txt\\n\\x1b[2Jb"_s;
 }
 
 void TestLogDock::messageColumn()

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AppLog</name>
+    <message>
+        <source>The log is not saved: %1 is not a regular file.</source>
+        <translation>Das Protokoll wird nicht gespeichert: %1 ist keine reguläre Datei.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Renames many files at once.</source>
