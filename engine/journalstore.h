@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/renamejournal.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QVector>
+
+// The folder of rename journals, "journal/" in the data directory, beside "config/" and "logs/".
+// Each journal is one file "<start time in ms>-<n>.journal", so the names sort by age. What is
+// written is flushed to the disk, the file and the folder, before a call returns.
+class JournalStore
+{
+    Q_DECLARE_TR_FUNCTIONS(JournalStore)
+
+public:
+    // The runs that can be undone, one after the other.
+    static constexpr int keptRuns = 20;
+
+    // folder: where the journals live; empty for the data directory's "journal/".
+    explicit JournalStore(const QString &folder = QString());
+
+    const QString &folder() const { return folderPath; }
+
+    // What the head and the end of a journal file say, without reading its plan.
+    struct Summary
+    {
+        QString name; // the file name inside the folder
+        RenameJournal::Kind kind = RenameJournal::Kind::Run;
+        RenameJournal::State state = RenameJournal::State::Unfinished;
+        qint64 startedMs = 0;
+        int renamedFiles = 0; // Finished runs only
+        bool readable = false; // the head is a journal's head of this version
+    };
+    // Every journal of the folder, oldest first.
+    QVector<Summary> list() const;
+    // The newest finished run with renamed files that has not been undone; name empty if none.
+    Summary lastUndoable() const;
+
+    // Writes a new journal holding text and syncs it; returns its name. On failure returns an
+    // empty name, leaves no file behind and sets error to a translated sentence saying why.
+    QString create(qint64 startedMs, const QByteArray &text, QString *error);
+    // Appends text to a journal and syncs it; false when it could not.
+    bool append(const QString &name, const QByteArray &text, QString *error = nullptr) const;
+    // Reads and checks a journal; false with the reason (for the log) when it does not read.
+    bool read(const QString &name, RenameJournal &journal, QString *error) const;
+    bool remove(const QString &name) const;
+    // Renames a journal that does not read to "<name>.broken", so it is reported only once.
+    void setAside(const QString &name) const;
+    // Keeps the newest keptRuns run journals (and every unfinished one) and deletes the rest,
+    // finished undo journals and set-aside ones included.
+    void prune() const;
+
+private:
+    QString pathOf(const QString &name) const;
+
+    QString folderPath; // ends in "/"
+};

@@ -1,0 +1,73 @@
+#include "engine/runjournal.h"
+
+#include "app/applog.h"
+#include "engine/filerenamer.h"
+
+#include <QDateTime>
+
+RunJournal::RunJournal(JournalStore store)
+    : journalStore(std::move(store))
+{ }
+
+void RunJournal::setUndo(const QString &reverts, const QVector<int> &revertedSteps)
+{
+    record.kind = RenameJournal::Kind::Undo;
+    record.reverts = reverts;
+    record.revertedSteps = revertedSteps;
+}
+
+bool RunJournal::runStarting(const RenamePlan &plan, QString *error)
+{
+    // A plan whose every item has a step is shared as it is; otherwise the items without one
+    // are left out and the steps renumbered.
+    const QVector<RenamePlan::Item> &items = plan.items();
+    const QVector<RenamePlan::Step> &steps = plan.steps();
+    if (plan.count(RenamePlan::Status::Rename) == items.size()) {
+        record.plan = plan;
+    } else {
+        QVector<int> newIndex(items.size(), -1);
+        QVector<RenamePlan::Item> kept;
+        QVector<RenamePlan::Step> renumbered = steps;
+        for (RenamePlan::Step &step : renumbered) {
+            int &index = newIndex[step.item];
+            if (index < 0) {
+                index = int(kept.size());
+                kept.append(items.at(step.item));
+            }
+            step.item = index;
+        }
+        record.plan = RenamePlan(std::move(kept), std::move(renumbered));
+    }
+    const QVector<RenamePlan::Item> &recorded = record.plan.items();
+    record.identities.fill(Platform::FileIdentity(), recorded.size());
+    for (const RenamePlan::Step &step : record.plan.steps()) {
+        if (step.move == RenamePlan::Move::ToTemporary) {
+            const RenamePlan::Item &item = recorded.at(step.item);
+            record.identities[step.item]
+                = Platform::fileIdentity(FileRenamer::joinPath(item.folder, item.oldName));
+        }
+    }
+    record.startedMs = QDateTime::currentMSecsSinceEpoch();
+    record.state = RenameJournal::State::Unfinished;
+    name = journalStore.create(record.startedMs, record.planText(), error);
+    if (name.isEmpty()) {
+        AppLog::instance()->write(error ? *error : tr("The journal could not be written."));
+        return false;
+    }
+    journalStore.prune();
+    return true;
+}
+
+void RunJournal::runEnded(const RenamePlan &plan, const std::vector<bool> &done)
+{
+    Q_UNUSED(plan)
+    if (name.isEmpty())
+        return;
+    record.done = done;
+    record.state = RenameJournal::State::Finished;
+    QString error;
+    if (!journalStore.append(name, RenameJournal::endText(record.plan, done), &error))
+        AppLog::instance()->write(
+            tr("The end of the renaming could not be written to its journal %1: %2")
+                .arg(journalStore.folder() + name, error));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/journalstore.h"
+#include "engine/runobserver.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QVector>
+
+#include <vector>
+
+// Keeps the journal of a rename run: before the first step the whole plan goes to a new journal
+// file of the store, synced to the disk, and at the end which steps were done and the finished
+// mark. A journal that cannot be written stops the run before any file is touched. Only the
+// files with a step are written down.
+class RunJournal final : public RunObserver
+{
+    Q_DECLARE_TR_FUNCTIONS(RunJournal)
+
+public:
+    explicit RunJournal(JournalStore store = JournalStore());
+
+    // Makes the journal that of an undo: it takes back the run of the journal `reverts`, step i
+    // of its plan taking back step revertedSteps[i] of that run. Set before the run starts.
+    void setUndo(const QString &reverts, const QVector<int> &revertedSteps);
+
+    bool runStarting(const RenamePlan &plan, QString *error) override;
+    void runEnded(const RenamePlan &plan, const std::vector<bool> &done) override;
+
+    const JournalStore &store() const { return journalStore; }
+    // The journal file's name once the run has started; empty before, or when it failed.
+    const QString &fileName() const { return name; }
+    // The journal as written, with the steps done once the run has ended.
+    const RenameJournal &journal() const { return record; }
+
+private:
+    JournalStore journalStore;
+    RenameJournal record;
+    QString name;
+};

@@ -1,0 +1,283 @@
+#include "engine/runrecovery.h"
+
+#include "app/applog.h"
+#include "engine/filerenamer.h"
+#include "engine/renamerun.h"
+#include "engine/runobserver.h"
+#include "engine/undoplan.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+using Move = RenamePlan::Move;
+
+Platform::FileIdentity identityOf(const RenamePlan::Item &item, const QString &name)
+{
+    return Platform::fileIdentity(FileRenamer::joinPath(item.folder, name));
+}
+
+bool exists(const RenamePlan::Item &item, const QString &name)
+{
+    return identityOf(item, name).valid;
+}
+
+void log(const QString &line)
+{
+    AppLog::instance()->write(line);
+}
+
+// Keeps which steps of a run were done.
+class DoneSteps final : public RunObserver
+{
+public:
+    bool runStarting(const RenamePlan &, QString *) override { return true; }
+    void runEnded(const RenamePlan &, const std::vector<bool> &stepsDone) override
+    {
+        done = stepsDone;
+    }
+
+    std::vector<bool> done;
+};
+
+} // namespace
+
+RunRecovery::RunRecovery(JournalStore journalStore)
+    : store(std::move(journalStore))
+{ }
+
+std::vector<bool> RunRecovery::stepsDone(const RenameJournal &journal)
+{
+    const QVector<RenamePlan::Item> &items = journal.plan.items();
+    const QVector<RenamePlan::Step> &steps = journal.plan.steps();
+    std::vector<bool> done(size_t(steps.size()), false);
+
+    // The steps that rename into each name.
+    QHash<QString, int> stepInto;
+    stepInto.reserve(steps.size());
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const RenamePlan::Item &item = items.at(steps.at(i).item);
+        stepInto.insert(FileRenamer::joinPath(item.folder, journal.plan.target(steps.at(i))), int(i));
+    }
+
+    // 1. A parked file is found by its identity: at its temporary name the cycle was open, at its
+    // new name closed.
+    QVector<int> parkStep(items.size(), -1);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const RenamePlan::Step &step = steps.at(i);
+        if (step.move == Move::ToTemporary) {
+            parkStep[step.item] = int(i);
+            continue;
+        }
+        if (step.move != Move::FromTemporary || parkStep[step.item] < 0)
+            continue;
+        const RenamePlan::Item &item = items.at(step.item);
+        const Platform::FileIdentity recorded = step.item < journal.identities.size()
+            ? journal.identities.at(step.item)
+            : Platform::FileIdentity();
+        bool parked = false;
+        bool closed = false;
+        if (recorded.valid) {
+            closed = identityOf(item, item.newName) == recorded;
+            parked = !closed && identityOf(item, item.temporaryName) == recorded;
+        } else {
+            parked = exists(item, item.temporaryName);
+        }
+        done[size_t(parkStep[step.item])] = parked || closed;
+        done[size_t(i)] = closed;
+    }
+
+    // 2. A file moved straight is gone from its old name, unless a later step, done, has moved
+    // another file into that name; so the steps are read from the last one back.
+    for (qsizetype i = steps.size() - 1; i >= 0; --i) {
+        const RenamePlan::Step &step = steps.at(i);
+        if (step.move != Move::Direct)
+            continue;
+        const RenamePlan::Item &item = items.at(step.item);
+        if (!exists(item, item.newName) && !exists(item, item.oldName))
+            continue; // gone from both names: nothing of it to move
+        const int into = stepInto.value(FileRenamer::joinPath(item.folder, item.oldName), -1);
+        const bool laterDone = into > i || (into >= 0 && steps.at(into).move != Move::Direct)
+            ? done[size_t(into)]
+            : false;
+        done[size_t(i)] = !exists(item, item.oldName) || laterDone;
+    }
+    return done;
+}
+
+bool RunRecovery::findInterrupted()
+{
+    found.clear();
+    for (const JournalStore::Summary &summary : store.list()) {
+        if (summary.readable && summary.state != RenameJournal::State::Unfinished)
+            continue;
+        Interrupted run;
+        run.name = summary.name;
+        QString error;
+        if (!store.read(summary.name, run.journal, &error)) {
+            log(tr("The journal %1 does not read (%2): it is set aside, nothing is renamed.")
+                    .arg(store.folder() + summary.name, error));
+            store.setAside(summary.name);
+            continue;
+        }
+        if (run.journal.state != RenameJournal::State::Unfinished)
+            continue;
+        run.done = stepsDone(run.journal);
+        bool anyFound = false;
+        for (const RenamePlan::Item &item : run.journal.plan.items()) {
+            if (exists(item, item.oldName) || exists(item, item.newName)
+                || (!item.temporaryName.isEmpty() && exists(item, item.temporaryName))) {
+                anyFound = true;
+                break;
+            }
+        }
+        if (!anyFound && !run.journal.plan.items().isEmpty()) {
+            log(tr("The interrupted renaming of journal %1 names no file that still exists: it "
+                   "is closed, nothing is renamed.")
+                    .arg(store.folder() + summary.name));
+            close(run, std::vector<bool>(run.done.size(), false), true);
+            continue;
+        }
+        found.prepend(run);
+    }
+    return !found.isEmpty();
+}
+
+int RunRecovery::renamedFiles() const
+{
+    int renamed = 0;
+    for (const Interrupted &run : found)
+        renamed += RenameJournal::renamedFiles(run.journal.plan, run.done);
+    return renamed;
+}
+
+int RunRecovery::totalFiles() const
+{
+    int total = 0;
+    for (const Interrupted &run : found)
+        total += int(run.journal.plan.items().size());
+    return total;
+}
+
+QString RunRecovery::question() const
+{
+    return tr("The last renaming was interrupted after about %1 of %2 files.")
+        .arg(renamedFiles())
+        .arg(totalFiles());
+}
+
+QString RunRecovery::undoText()
+{
+    return tr("Undo those renames");
+}
+
+QString RunRecovery::keepText()
+{
+    return tr("Keep them");
+}
+
+void RunRecovery::recover(Choice choice)
+{
+    log(question() + QLatin1Char(' ')
+        + tr("Chosen: %1").arg(choice == Choice::Undo ? undoText() : keepText()));
+    for (Interrupted &run : found) {
+        if (choice == Choice::Undo)
+            undo(run);
+        else
+            keep(run);
+    }
+    found.clear();
+}
+
+void RunRecovery::undo(Interrupted &run)
+{
+    QVector<int> reverted;
+    RenameRun undoRun(UndoPlan::build(run.journal.plan, run.done, &reverted));
+    int failed = 0;
+    QObject::connect(&undoRun, &RenameRun::outcomesReady, &undoRun,
+        [&](const QVector<RenameRun::Outcome> &outcomes) {
+            for (const RenameRun::Outcome &outcome : outcomes) {
+                if (outcome.renamed)
+                    continue;
+                ++failed;
+                const RenamePlan::Item &item = undoRun.plan().items().at(outcome.item);
+                log(tr("Not renamed back: %1 -> %2: %3")
+                        .arg(FileRenamer::joinPath(item.folder, item.oldName), item.newName,
+                            outcome.reason));
+            }
+        },
+        Qt::DirectConnection);
+    // Not journaled itself: interrupted again, the next start works out the same from the disk.
+    DoneSteps observer;
+    undoRun.setObserver(&observer);
+    undoRun.start();
+    undoRun.wait();
+    const std::vector<bool> &undoDone = observer.done;
+    const std::vector<bool> remaining = UndoPlan::remainingDone(run.done, reverted, undoDone);
+    log(tr("%1 files renamed back, %2 failed.")
+            .arg(RenameJournal::renamedFiles(undoRun.plan(), undoDone))
+            .arg(failed));
+    close(run, remaining, std::find(remaining.begin(), remaining.end(), true) == remaining.end());
+}
+
+void RunRecovery::keep(Interrupted &run)
+{
+    // An open cycle is closed as the run would have closed it; a file that still cannot go on
+    // goes back to its old name.
+    const QVector<RenamePlan::Item> &items = run.journal.plan.items();
+    const QVector<RenamePlan::Step> &steps = run.journal.plan.steps();
+    FileRenamer renamer;
+    for (qsizetype open = 0; open < steps.size(); ++open) {
+        if (steps.at(open).move != Move::ToTemporary || !run.done[size_t(open)])
+            continue;
+        qsizetype closing = open + 1;
+        while (closing < steps.size() && steps.at(closing).move != Move::FromTemporary)
+            ++closing;
+        if (closing == steps.size() || run.done[size_t(closing)])
+            continue;
+        for (qsizetype i = open + 1; i < closing; ++i) {
+            const RenamePlan::Step &step = steps.at(i);
+            if (!run.done[size_t(i)])
+                run.done[size_t(i)] = renamer.rename(items.at(step.item).folder,
+                                          run.journal.plan.source(step), run.journal.plan.target(step))
+                    == FileRenamer::Result::Renamed;
+        }
+        const RenamePlan::Item &item = items.at(steps.at(open).item);
+        QString why;
+        if (renamer.rename(item.folder, item.temporaryName, item.newName, &why)
+            == FileRenamer::Result::Renamed) {
+            run.done[size_t(closing)] = true;
+        } else if (renamer.rename(item.folder, item.temporaryName, item.oldName, &why)
+            == FileRenamer::Result::Renamed) {
+            run.done[size_t(open)] = false;
+        } else {
+            log(tr("A file of the interrupted renaming stays named %1: %2")
+                    .arg(FileRenamer::joinPath(item.folder, item.temporaryName), why));
+        }
+    }
+    close(run, run.done, false);
+}
+
+void RunRecovery::close(const Interrupted &run, const std::vector<bool> &done, bool undone)
+{
+    if (run.journal.kind == RenameJournal::Kind::Undo) {
+        // An interrupted undo: what it took back is no longer done in the run it undid.
+        RenameJournal reverted;
+        QString error;
+        if (store.read(run.journal.reverts, reverted, &error)
+            && reverted.state == RenameJournal::State::Finished)
+            store.append(run.journal.reverts,
+                RenameJournal::endText(reverted.plan,
+                    UndoPlan::remainingDone(reverted.done, run.journal.revertedSteps, done)));
+        store.remove(run.name);
+        return;
+    }
+    QByteArray text = RenameJournal::endText(run.journal.plan, done);
+    if (undone)
+        text += RenameJournal::undoneText();
+    QString error;
+    if (!store.append(run.name, text, &error))
+        log(tr("The journal %1 could not be closed: %2").arg(store.folder() + run.name, error));
+}

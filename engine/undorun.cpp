@@ -1,0 +1,124 @@
+#include "engine/undorun.h"
+
+#include "app/applog.h"
+#include "engine/filerenamer.h"
+#include "engine/undoplan.h"
+
+#include <QDateTime>
+
+namespace {
+
+bool exists(const QString &folder, const QString &name)
+{
+    return Platform::fileIdentity(FileRenamer::joinPath(folder, name)).valid;
+}
+
+} // namespace
+
+UndoRun::UndoRun(JournalStore journalStore, QObject *parent)
+    : QObject(parent)
+    , store(journalStore)
+    , journal(journalStore)
+{ }
+
+UndoRun::~UndoRun() = default;
+
+bool UndoRun::prepare(QString *error)
+{
+    revertedRun = store.lastUndoable();
+    if (revertedRun.name.isEmpty()) {
+        if (error)
+            *error = tr("There is no renaming to undo.");
+        return false;
+    }
+    QString why;
+    if (!store.read(revertedRun.name, revertedJournal, &why)
+        || revertedJournal.state != RenameJournal::State::Finished) {
+        AppLog::instance()->write(
+            tr("The journal %1 cannot be read (%2); it is set aside and nothing is renamed.")
+                .arg(store.folder() + revertedRun.name, why));
+        store.setAside(revertedRun.name);
+        if (error)
+            *error = tr("The journal of the last renaming cannot be read, so it cannot be undone.");
+        return false;
+    }
+    undoPlan = UndoPlan::build(revertedJournal.plan, revertedJournal.done, &revertedSteps);
+    journal.setUndo(revertedRun.name, revertedSteps);
+    return true;
+}
+
+void UndoRun::start()
+{
+    run = std::make_unique<RenameRun>(undoPlan);
+    run->setObserver(&journal);
+    connect(run.get(), &RenameRun::outcomesReady, this, &UndoRun::explain);
+    connect(run.get(), &RenameRun::finished, this, &UndoRun::end);
+    AppLog::instance()->write(tr("Undoing the renaming of %n file(s) of %1.", nullptr,
+        revertedRun.renamedFiles)
+                                  .arg(QDateTime::fromMSecsSinceEpoch(revertedRun.startedMs)
+                                           .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    run->start();
+}
+
+void UndoRun::cancel()
+{
+    if (run)
+        run->cancel();
+}
+
+int UndoRun::stepsTaken() const
+{
+    return run ? run->stepsTaken() : 0;
+}
+
+void UndoRun::explain(QVector<RenameRun::Outcome> outcomes)
+{
+    const QVector<RenamePlan::Item> &items = undoPlan.items();
+    for (RenameRun::Outcome &outcome : outcomes) {
+        if (outcome.renamed)
+            continue;
+        ++failedFiles;
+        const RenamePlan::Item &item = items.at(outcome.item);
+        // The run's own reasons (a replaced folder, a broken cycle) say it already.
+        if (!item.temporaryName.isEmpty()
+            || (item.folderIdentity.valid
+                && Platform::fileIdentity(item.folder) != item.folderIdentity))
+            continue;
+        if (!exists(item.folder, item.oldName))
+            outcome.reason = tr("No file is named %1 any more: it has been renamed, moved or "
+                                "deleted since.")
+                                 .arg(item.oldName);
+        else if (exists(item.folder, item.newName))
+            outcome.reason = tr("Its old name is taken again by another file.");
+    }
+    Q_EMIT outcomesReady(outcomes);
+}
+
+void UndoRun::end(bool cancelled, const QString &error)
+{
+    if (error.isEmpty()) {
+        // The run's steps this undo took back are no longer done; the rest stays to undo.
+        const RenameJournal &record = journal.journal();
+        const std::vector<bool> done
+            = UndoPlan::remainingDone(revertedJournal.done, revertedSteps, record.done);
+        QByteArray text = RenameJournal::endText(revertedJournal.plan, done);
+        if (!cancelled)
+            text += RenameJournal::undoneText();
+        QString why;
+        if (!store.append(revertedRun.name, text, &why))
+            AppLog::instance()->write(tr("The journal %1 could not be brought up to date: %2")
+                                          .arg(store.folder() + revertedRun.name, why));
+        store.remove(journal.fileName());
+        const int back = RenameJournal::renamedFiles(undoPlan, record.done);
+        AppLog::instance()->write(cancelled
+                ? tr("Undo cancelled: %1 of %2 files have their old name again, %3 failed.")
+                      .arg(back)
+                      .arg(revertedRun.renamedFiles)
+                      .arg(failedFiles)
+                : tr("Undo finished: %1 of %2 files have their old name again, %3 failed.")
+                      .arg(back)
+                      .arg(revertedRun.renamedFiles)
+                      .arg(failedFiles));
+    }
+    Q_EMIT finished(cancelled, error);
+}

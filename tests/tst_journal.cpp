@@ -1,0 +1,472 @@
+#include "app/applog.h"
+#include "engine/filerenamer.h"
+#include "engine/foldercontents.h"
+#include "engine/journalstore.h"
+#include "engine/renamejournal.h"
+#include "engine/renameplan.h"
+#include "engine/renamerun.h"
+#include "engine/runjournal.h"
+#include "engine/runrecovery.h"
+#include "engine/undorun.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Pairs = QVector<QPair<QString, QString>>;
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Every file of the folder (hidden ones too) by name, with its content.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            tree.insert(QFileInfo(path).fileName(), file.readAll());
+    }
+    return tree;
+}
+
+// A file per old name, holding its own name.
+QMap<QString, QByteArray> filesFor(const Pairs &pairs)
+{
+    QMap<QString, QByteArray> files;
+    for (const auto &pair : pairs)
+        files.insert(pair.first, pair.first.toUtf8());
+    return files;
+}
+
+void createFiles(const QString &folder, const QMap<QString, QByteArray> &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeFile(FileRenamer::joinPath(folder, it.key()), it.value());
+}
+
+RenamePlan planFor(const QString &folder, const Pairs &pairs)
+{
+    QVector<RenameRequest> requests;
+    const Platform::FileIdentity identity = Platform::fileIdentity(folder);
+    for (const auto &pair : pairs)
+        requests.append({ folder, pair.first, pair.second, identity });
+    DiskFolderContents contents;
+    return RenamePlan::build(requests, contents);
+}
+
+// Runs a plan with its journal to the end; cancels once `cancelAfter` steps are taken (-1: never).
+void runJournaled(const RenamePlan &plan, const JournalStore &store, int cancelAfter = -1)
+{
+    RunJournal journal(store);
+    RenameRun run(plan);
+    run.setObserver(&journal);
+    run.start();
+    if (cancelAfter >= 0) {
+        while (!run.isFinished() && run.stepsTaken() < cancelAfter) { }
+        run.cancel();
+    }
+    run.wait();
+    QVERIFY(!journal.fileName().isEmpty());
+}
+
+struct UndoResult
+{
+    bool prepared = false;
+    bool cancelled = false;
+    QMap<QString, QString> failures; // name the undo started from -> reason
+    int renamedBack = 0;
+};
+
+UndoResult undoLast(const JournalStore &store)
+{
+    UndoResult result;
+    UndoRun undo(store);
+    QString error;
+    result.prepared = undo.prepare(&error);
+    if (!result.prepared)
+        return result;
+    QObject::connect(&undo, &UndoRun::outcomesReady, &undo,
+        [&](const QVector<RenameRun::Outcome> &outcomes) {
+            for (const RenameRun::Outcome &outcome : outcomes) {
+                if (outcome.renamed)
+                    ++result.renamedBack;
+                else
+                    result.failures.insert(undo.plan().items().at(outcome.item).oldName, outcome.reason);
+            }
+        });
+    QSignalSpy finished(&undo, &UndoRun::finished);
+    undo.start();
+    if (!finished.wait(20000))
+        qWarning("the undo did not finish");
+    result.cancelled = !finished.isEmpty() && finished.first().at(0).toBool();
+    return result;
+}
+
+QStringList logMessages()
+{
+    QStringList messages;
+    for (const QString &line : AppLog::instance()->takePending())
+        messages.append(line.section(u'|', 1));
+    return messages;
+}
+
+// A rotation, a swap and a shift in one folder, with a plain rename: every kind of step.
+const Pairs mixedRenames = { { u"r1"_s, u"r2"_s }, { u"r2"_s, u"r3"_s }, { u"r3"_s, u"r1"_s },
+    { u"a"_s, u"b"_s }, { u"b"_s, u"a"_s }, { u"f1"_s, u"f2"_s }, { u"f2"_s, u"f3"_s },
+    { u"f3"_s, u"f4"_s }, { u"plain"_s, u"renamed"_s } };
+
+} // namespace
+
+class TestJournal final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        folder = dir.filePath(u"files"_s);
+        QDir().mkpath(folder);
+        store = JournalStore(dir.filePath(u"journal"_s));
+        AppLog::instance()->clearPending();
+    }
+    void cleanup()
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+    }
+
+    void journalReadsBackAsWritten()
+    {
+        const QMap<QString, QByteArray> before = filesFor(mixedRenames);
+        createFiles(folder, before);
+        const RenamePlan plan = planFor(folder, mixedRenames);
+        runJournaled(plan, store);
+        const QVector<JournalStore::Summary> summaries = store.list();
+        QCOMPARE(summaries.size(), 1);
+        QCOMPARE(summaries.first().state, RenameJournal::State::Finished);
+        QCOMPARE(summaries.first().renamedFiles, mixedRenames.size());
+
+        RenameJournal journal;
+        QString error;
+        QVERIFY2(store.read(summaries.first().name, journal, &error), qPrintable(error));
+        QCOMPARE(journal.state, RenameJournal::State::Finished);
+        QCOMPARE(journal.plan.steps().size(), plan.steps().size());
+        QCOMPARE(int(std::count(journal.done.begin(), journal.done.end(), true)),
+            int(plan.steps().size()));
+        for (qsizetype i = 0; i < plan.steps().size(); ++i) {
+            QCOMPARE(journal.plan.source(journal.plan.steps().at(i)), plan.source(plan.steps().at(i)));
+            QCOMPARE(journal.plan.target(journal.plan.steps().at(i)), plan.target(plan.steps().at(i)));
+        }
+    }
+
+    void namesWithTabsAndLineBreaksReadBack()
+    {
+        const Pairs pairs = { { u"a\tb\nc\\d"_s, u"ü\r\\n x"_s } };
+        createFiles(folder, filesFor(pairs));
+        runJournaled(planFor(folder, pairs), store);
+        RenameJournal journal;
+        QString error;
+        QVERIFY2(store.read(store.list().first().name, journal, &error), qPrintable(error));
+        QCOMPARE(journal.plan.items().first().oldName, pairs.first().first);
+        QCOMPARE(journal.plan.items().first().newName, pairs.first().second);
+    }
+
+    void journalThatCannotBeWrittenStopsTheRun()
+    {
+        createFiles(folder, filesFor(mixedRenames));
+        const QMap<QString, QByteArray> before = snapshot(folder);
+        // A file where the folder would be: as root a read-only folder would still be written.
+        writeFile(dir.filePath(u"blocked"_s), "x");
+        RunJournal journal(JournalStore(dir.filePath(u"blocked/journal"_s)));
+        RenameRun run(planFor(folder, mixedRenames));
+        run.setObserver(&journal);
+        QSignalSpy finished(&run, &RenameRun::finished);
+        run.start();
+        QVERIFY(finished.wait());
+        QVERIFY(finished.first().at(1).toString().contains(u"journal"_s));
+        QCOMPARE(snapshot(folder), before);
+    }
+
+    void undoTakesRunBack_data()
+    {
+        QTest::addColumn<Pairs>("pairs");
+        QTest::newRow("plain") << Pairs { { u"a"_s, u"x"_s }, { u"b"_s, u"y"_s } };
+        QTest::newRow("swap") << Pairs { { u"a"_s, u"b"_s }, { u"b"_s, u"a"_s } };
+        QTest::newRow("rotation")
+            << Pairs { { u"a"_s, u"b"_s }, { u"b"_s, u"c"_s }, { u"c"_s, u"a"_s } };
+        Pairs shift;
+        for (int i = 1; i <= 9; ++i)
+            shift.append({ u"photo_%1"_s.arg(i), u"photo_%1"_s.arg(i + 1) });
+        QTest::newRow("shift") << shift;
+        QTest::newRow("mixed") << mixedRenames;
+    }
+    void undoTakesRunBack()
+    {
+        QFETCH(Pairs, pairs);
+        const QMap<QString, QByteArray> before = filesFor(pairs);
+        createFiles(folder, before);
+        runJournaled(planFor(folder, pairs), store);
+        QVERIFY(snapshot(folder) != before);
+        const UndoResult undo = undoLast(store);
+        QVERIFY(undo.prepared);
+        QVERIFY(undo.failures.isEmpty());
+        QCOMPARE(undo.renamedBack, pairs.size());
+        QCOMPARE(snapshot(folder), before);
+        QCOMPARE(store.list().first().state, RenameJournal::State::Undone);
+        QVERIFY(!undoLast(store).prepared);
+    }
+
+    void undoAfterCancelledRun()
+    {
+        Pairs pairs;
+        for (int i = 0; i < 3000; ++i)
+            pairs.append({ u"f_%1"_s.arg(i), u"f_%1"_s.arg(i + 1) });
+        const QMap<QString, QByteArray> before = filesFor(pairs);
+        createFiles(folder, before);
+        runJournaled(planFor(folder, pairs), store, 200);
+        const int renamed = store.list().first().renamedFiles;
+        QVERIFY(renamed >= 200);
+        const UndoResult undo = undoLast(store);
+        QCOMPARE(undo.renamedBack, renamed);
+        QCOMPARE(snapshot(folder), before);
+    }
+
+    void cancelledUndoLeavesTheRestToUndo()
+    {
+        Pairs pairs;
+        for (int i = 0; i < 3000; ++i)
+            pairs.append({ u"g_%1"_s.arg(i), u"h_%1"_s.arg(i) });
+        const QMap<QString, QByteArray> before = filesFor(pairs);
+        createFiles(folder, before);
+        runJournaled(planFor(folder, pairs), store);
+        {
+            UndoRun undo(store);
+            QVERIFY(undo.prepare(nullptr));
+            QSignalSpy finished(&undo, &UndoRun::finished);
+            undo.start();
+            while (undo.stepsTaken() < 100) { }
+            undo.cancel();
+            QVERIFY(finished.wait());
+        }
+        const JournalStore::Summary left = store.lastUndoable();
+        QVERIFY(!left.name.isEmpty());
+        QVERIFY(left.renamedFiles < pairs.size());
+        QCOMPARE(undoLast(store).renamedBack, left.renamedFiles);
+        QCOMPARE(snapshot(folder), before);
+    }
+
+    void undoAfterPartlyFailedRun()
+    {
+        const Pairs pairs = { { u"a"_s, u"x"_s }, { u"b"_s, u"y"_s }, { u"c"_s, u"z"_s } };
+        createFiles(folder, filesFor(pairs));
+        const RenamePlan plan = planFor(folder, pairs);
+        // Between the plan and the run: one file goes, another's target is taken.
+        QFile::remove(FileRenamer::joinPath(folder, u"a"_s));
+        writeFile(FileRenamer::joinPath(folder, u"y"_s), "outsider");
+        const QMap<QString, QByteArray> beforeRun = snapshot(folder);
+        runJournaled(plan, store);
+        QCOMPARE(store.list().first().renamedFiles, 1);
+        const UndoResult undo = undoLast(store);
+        QCOMPARE(undo.renamedBack, 1);
+        QVERIFY(undo.failures.isEmpty());
+        QCOMPARE(snapshot(folder), beforeRun);
+    }
+
+    void filesChangedSinceTheRunFailAlone()
+    {
+        const QMap<QString, QByteArray> before = filesFor(mixedRenames);
+        createFiles(folder, before);
+        runJournaled(planFor(folder, mixedRenames), store);
+        // "renamed" is moved away, "f4" deleted, and "f1", an old name, is taken again: the
+        // file now at "f2" cannot go back, and so neither can the one at "f3", which waits for
+        // "f2" to be free.
+        QVERIFY(QFile::rename(FileRenamer::joinPath(folder, u"renamed"_s),
+            FileRenamer::joinPath(folder, u"elsewhere"_s)));
+        QVERIFY(QFile::remove(FileRenamer::joinPath(folder, u"f4"_s)));
+        writeFile(FileRenamer::joinPath(folder, u"f1"_s), "new f1");
+        const UndoResult undo = undoLast(store);
+        QCOMPARE(undo.failures.keys(), (QStringList { u"f2"_s, u"f3"_s, u"f4"_s, u"renamed"_s }));
+        QVERIFY(undo.failures.value(u"renamed"_s).contains(u"renamed, moved or deleted"_s));
+        QVERIFY(undo.failures.value(u"f4"_s).contains(u"renamed, moved or deleted"_s));
+        QVERIFY(undo.failures.value(u"f2"_s).contains(u"taken again"_s));
+        const QMap<QString, QByteArray> after = snapshot(folder);
+        for (const QString &name : { u"r1"_s, u"r2"_s, u"r3"_s, u"a"_s, u"b"_s })
+            QCOMPARE(after.value(name), before.value(name));
+        QCOMPARE(after.value(u"f1"_s), QByteArray("new f1"));
+        QCOMPARE(after.value(u"f2"_s), QByteArray("f1"));
+        QCOMPARE(after.value(u"f3"_s), QByteArray("f2"));
+        QCOMPARE(after.value(u"elsewhere"_s), QByteArray("plain"));
+        QCOMPARE(after.size(), before.size());
+    }
+
+    // Each undo a new store and a new UndoRun, as after a restart of the program.
+    void undoesFollowEachOtherBackAcrossRuns()
+    {
+        createFiles(folder, { { u"a"_s, "content" } });
+        runJournaled(planFor(folder, { { u"a"_s, u"b"_s } }), store);
+        runJournaled(planFor(folder, { { u"b"_s, u"c"_s } }), store);
+        runJournaled(planFor(folder, { { u"c"_s, u"d"_s } }), store);
+        const QString journalFolder = store.folder();
+        for (const QString &name : { u"c"_s, u"b"_s, u"a"_s }) {
+            const UndoResult undo = undoLast(JournalStore(journalFolder));
+            QVERIFY(undo.prepared);
+            QCOMPARE(snapshot(folder).keys(), QStringList { name });
+        }
+        QVERIFY(!undoLast(JournalStore(journalFolder)).prepared);
+    }
+
+    void onlyTheLastRunsAreKept()
+    {
+        createFiles(folder, { { u"n0"_s, "content" } });
+        for (int i = 0; i < JournalStore::keptRuns + 3; ++i)
+            runJournaled(planFor(folder, { { u"n%1"_s.arg(i), u"n%1"_s.arg(i + 1) } }), store);
+        QCOMPARE(store.list().size(), JournalStore::keptRuns);
+        for (int i = 0; i < JournalStore::keptRuns; ++i)
+            QVERIFY(undoLast(store).prepared);
+        QVERIFY(!undoLast(store).prepared);
+        QCOMPARE(snapshot(folder).keys(), QStringList { u"n3"_s });
+    }
+
+    // Every point a run can be interrupted at: the steps done are read back from the disk, and
+    // either answer leaves every file under its old or its new name.
+    void interruptedRunIsWorkedOut()
+    {
+        const QMap<QString, QByteArray> before = filesFor(mixedRenames);
+        createFiles(folder, before);
+        const int stepCount = int(planFor(folder, mixedRenames).steps().size());
+        for (int choice = 0; choice < 2; ++choice) {
+            for (int stop = 0; stop <= stepCount; ++stop) {
+                const RenamePlan plan = planFor(folder, mixedRenames);
+                RunJournal journal(store);
+                QVERIFY(journal.runStarting(plan, nullptr));
+                FileRenamer renamer;
+                for (int i = 0; i < stop; ++i) {
+                    const RenamePlan::Step &step = plan.steps().at(i);
+                    QCOMPARE(renamer.rename(folder, plan.source(step), plan.target(step)),
+                        FileRenamer::Result::Renamed);
+                }
+                RenameJournal read;
+                QVERIFY(store.read(journal.fileName(), read, nullptr));
+                const std::vector<bool> done = RunRecovery::stepsDone(read);
+                for (int i = 0; i < stepCount; ++i)
+                    QVERIFY2(done[size_t(i)] == (i < stop),
+                        qPrintable(u"stopped after %1, step %2"_s.arg(stop).arg(i)));
+
+                RunRecovery recovery(store);
+                QVERIFY(recovery.findInterrupted());
+                QCOMPARE(recovery.totalFiles(), mixedRenames.size());
+                recovery.recover(choice == 0 ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
+                QVERIFY(logMessages().join(u'\n').contains(
+                    choice == 0 ? u"Undo those renames"_s : u"Keep them"_s));
+                const QMap<QString, QByteArray> after = snapshot(folder);
+                if (choice == 0) {
+                    QCOMPARE(after, before);
+                } else {
+                    QCOMPARE(after.size(), before.size());
+                    for (const auto &pair : mixedRenames)
+                        QVERIFY(after.value(pair.first) == pair.first.toUtf8()
+                            || after.value(pair.second) == pair.first.toUtf8());
+                    // Kept: the next undo takes it back.
+                    if (after != before)
+                        QVERIFY(undoLast(store).prepared);
+                    QCOMPARE(snapshot(folder), before);
+                }
+                QVERIFY(!RunRecovery(store).findInterrupted());
+            }
+        }
+    }
+
+    void brokenJournalsRenameNothing_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("truncated in the plan") << 0 << u"does not read"_s;
+        QTest::newRow("unknown version") << 1 << u"unknown version 9"_s;
+        QTest::newRow("garbage") << 2 << u"not a journal"_s;
+        QTest::newRow("one byte changed") << 3 << u"checksum"_s;
+        QTest::newRow("folder gone") << 4 << u"names no file"_s;
+    }
+    void brokenJournalsRenameNothing()
+    {
+        QFETCH(int, damage);
+        QFETCH(QString, logged);
+        const QString other = dir.filePath(u"other"_s);
+        QDir().mkpath(other);
+        createFiles(other, filesFor(mixedRenames));
+        const RenamePlan plan = planFor(other, mixedRenames);
+        RunJournal journal(store);
+        QVERIFY(journal.runStarting(plan, nullptr));
+        const QString path = store.folder() + journal.fileName();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        switch (damage) {
+        case 0: text.chop(text.size() / 3); break;
+        case 1: text.replace("parlevo-journal\t1", "parlevo-journal\t9"); break;
+        case 2: text = QByteArray(4000, '\x7f'); break;
+        case 3: text[text.indexOf("\ni\t") + 5] ^= 1; break;
+        case 4:
+            // Its files' folder has gone; another folder holds the same names.
+            QVERIFY(QDir(other).removeRecursively());
+            createFiles(folder, filesFor(mixedRenames));
+            break;
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        const QMap<QString, QByteArray> before = snapshot(folder);
+        AppLog::instance()->clearPending();
+        RunRecovery recovery(store);
+        QVERIFY(!recovery.findInterrupted());
+        QVERIFY2(logMessages().join(u'\n').contains(logged), qPrintable(logged));
+        QCOMPARE(snapshot(folder), before);
+        QVERIFY(!undoLast(store).prepared);
+        // Reported once: a second start is silent.
+        QVERIFY(!RunRecovery(store).findInterrupted());
+        QVERIFY(logMessages().isEmpty());
+    }
+
+    // Every cut of a finished journal reads as the whole, as interrupted, or not at all; never
+    // as a finished run with other steps done.
+    void everyCutOfAJournalIsSafe()
+    {
+        createFiles(folder, filesFor(mixedRenames));
+        runJournaled(planFor(folder, mixedRenames), store);
+        QFile file(store.folder() + store.list().first().name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        RenameJournal whole;
+        QVERIFY(RenameJournal::parse(text, whole, nullptr));
+        for (qsizetype cut = 0; cut < text.size(); ++cut) {
+            RenameJournal part;
+            if (!RenameJournal::parse(text.first(cut), part, nullptr))
+                continue;
+            QCOMPARE(part.plan.steps().size(), whole.plan.steps().size());
+            QVERIFY(part.state == RenameJournal::State::Unfinished || part.done == whole.done);
+        }
+    }
+
+private:
+    QTemporaryDir dir;
+    QString folder;
+    JournalStore store { QString() };
+};
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"
