@@ -307,6 +307,25 @@
     </message>
 </context>
 <context>
+    <name>JournalStore</name>
+    <message>
+        <source>The renaming was not started, because its journal could not be written to %1: %2</source>
+        <translation>Das Umbenennen wurde nicht begonnen, weil sein Journal nicht nach %1 geschrieben werden konnte: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be created.</source>
+        <translation>Der Ordner kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>the folder cannot be synchronised.</source>
+        <translation>Der Ordner kann nicht auf die Platte geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>too many journals were started at the same time.</source>
+        <translation>Zu viele Journale wurden zur selben Zeit begonnen.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Rules</source>
@@ -890,6 +909,60 @@
     </message>
 </context>
 <context>
+    <name>RunJournal</name>
+    <message>
+        <source>The journal could not be written.</source>
+        <translation>Das Journal konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The end of the renaming could not be written to its journal %1: %2</source>
+        <translation>Das Ende des Umbenennens konnte nicht in sein Journal %1 geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RunRecovery</name>
+    <message>
+        <source>The journal %1 does not read (%2): it is set aside, nothing is renamed.</source>
+        <translation>Das Journal %1 ist nicht lesbar (%2): Es wird beiseitegelegt, nichts wird umbenannt.</translation>
+    </message>
+    <message>
+        <source>The interrupted renaming of journal %1 names no file that still exists: it is closed, nothing is renamed.</source>
+        <translation>Das unterbrochene Umbenennen des Journals %1 nennt keine Datei, die noch existiert: Es wird abgeschlossen, nichts wird umbenannt.</translation>
+    </message>
+    <message>
+        <source>The last renaming was interrupted after about %1 of %2 files.</source>
+        <translation>Das letzte Umbenennen wurde nach etwa %1 von %2 Dateien unterbrochen.</translation>
+    </message>
+    <message>
+        <source>Undo those renames</source>
+        <translation>Diese Umbenennungen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Keep them</source>
+        <translation>Beibehalten</translation>
+    </message>
+    <message>
+        <source>Chosen: %1</source>
+        <translation>Gewählt: %1</translation>
+    </message>
+    <message>
+        <source>Not renamed back: %1 -&gt; %2: %3</source>
+        <translation>Nicht zurückbenannt: %1 -&gt; %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 files renamed back, %2 failed.</source>
+        <translation>%1 Dateien zurückbenannt, %2 fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>A file of the interrupted renaming stays named %1: %2</source>
+        <translation>Eine Datei des unterbrochenen Umbenennens behält den Namen %1: %2</translation>
+    </message>
+    <message>
+        <source>The journal %1 could not be closed: %2</source>
+        <translation>Das Journal %1 konnte nicht abgeschlossen werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>SettingsNotice</name>
     <message>
         <source>Close</source>
@@ -905,6 +978,48 @@
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRun</name>
+    <message>
+        <source>There is no renaming to undo.</source>
+        <translation>Es gibt kein Umbenennen, das rückgängig gemacht werden kann.</translation>
+    </message>
+    <message>
+        <source>The journal %1 cannot be read (%2); it is set aside and nothing is renamed.</source>
+        <translation>Das Journal %1 kann nicht gelesen werden (%2); es wird beiseitegelegt, und nichts wird umbenannt.</translation>
+    </message>
+    <message>
+        <source>The journal of the last renaming cannot be read, so it cannot be undone.</source>
+        <translation>Das Journal des letzten Umbenennens kann nicht gelesen werden, daher kann es nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Undoing the renaming of %n file(s) of %1.</source>
+        <translation>
+            <numerusform>Das Umbenennen von %n Datei vom %1 wird rückgängig gemacht.</numerusform>
+            <numerusform>Das Umbenennen von %n Dateien vom %1 wird rückgängig gemacht.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No file is named %1 any more: it has been renamed, moved or deleted since.</source>
+        <translation>Keine Datei heißt mehr %1: Sie wurde seitdem umbenannt, verschoben oder gelöscht.</translation>
+    </message>
+    <message>
+        <source>Its old name is taken again by another file.</source>
+        <translation>Ihr alter Name ist wieder von einer anderen Datei belegt.</translation>
+    </message>
+    <message>
+        <source>The journal %1 could not be brought up to date: %2</source>
+        <translation>Das Journal %1 konnte nicht auf den neuen Stand gebracht werden: %2</translation>
+    </message>
+    <message>
+        <source>Undo cancelled: %1 of %2 files have their old name again, %3 failed.</source>
+        <translation>Rückgängigmachen abgebrochen: %1 von %2 Dateien haben wieder ihren alten Namen, %3 fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Undo finished: %1 of %2 files have their old name again, %3 failed.</source>
+        <translation>Rückgängigmachen beendet: %1 von %2 Dateien haben wieder ihren alten Namen, %3 fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
