@@ -11,6 +11,9 @@ ListWidgetFiles::ListWidgetFiles(QWidget *parent)
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
+    // Rows dragged inside the list move; what comes from elsewhere is handed on as files.
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDefaultDropAction(Qt::MoveAction);
     setAlternatingRowColors(true);
     setAutoFillBackground(true);
     // Every row is one line of text. Without this the view asks the styled delegate for the size
@@ -63,9 +66,17 @@ void ListWidgetFiles::onClear()
     clear();
 }
 
+bool ListWidgetFiles::isOwnDrag(const QDropEvent *event) const
+{
+    return event->source() == this;
+}
+
 void ListWidgetFiles::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Rows dragged out of the list itself carry no URLs and are refused here.
+    if (isOwnDrag(event)) {
+        QListWidget::dragEnterEvent(event);
+        return;
+    }
     if (!event->mimeData()->hasUrls()) {
         event->ignore();
         return;
@@ -74,14 +85,26 @@ void ListWidgetFiles::dragEnterEvent(QDragEnterEvent *event)
     event->acceptProposedAction();
 }
 
-// The decision of the drag enter holds over the whole list: no auto-scroll, no drop indicator.
-void ListWidgetFiles::dragMoveEvent(QDragMoveEvent *)
-{ }
-void ListWidgetFiles::dragLeaveEvent(QDragLeaveEvent *)
-{ }
+// For files from outside, the decision of the drag enter holds over the whole list: no
+// auto-scroll, no drop indicator. Own rows show where they will go.
+void ListWidgetFiles::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (isOwnDrag(event))
+        QListWidget::dragMoveEvent(event);
+}
+
+void ListWidgetFiles::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QListWidget::dragLeaveEvent(event);
+}
 
 void ListWidgetFiles::dropEvent(QDropEvent *event)
 {
+    // The base class moves the dragged rows (a move keeps their paths, so the index holds).
+    if (isOwnDrag(event)) {
+        QListWidget::dropEvent(event);
+        return;
+    }
     emit contentChanged(event->mimeData());
     event->acceptProposedAction();
 }

@@ -5,8 +5,9 @@
 
 class QMimeData;
 
-// The file list: one row per file, the file's path under Qt::UserRole. Accepts drops that carry
-// URLs and hands them on through contentChanged; adds nothing itself.
+// The file list: one row per file, the file's path under Qt::UserRole. Rows dragged inside the
+// list are moved to where they are dropped; drops from elsewhere that carry URLs are handed on
+// through contentChanged, and the list adds nothing itself.
 //
 // The list keeps an index of its stored paths, so that the duplicate test of acquisition costs
 // the same for the first and the hundred-thousandth file. The index follows every insertion,
@@ -46,6 +47,7 @@ protected:
 
 private:
     friend class FileListItem;
+    bool isOwnDrag(const QDropEvent *event) const;
     void replaceStoredPath(const QString &previous, const QString &path);
     void addPaths(int first, int last);
     void removePaths(int first, int last);

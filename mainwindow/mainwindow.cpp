@@ -82,6 +82,8 @@ void MainWindow::setupWindow()
     setupPreview();
     connect(
         ui->listWidgetFiles, &ListWidgetFiles::contentChanged, this, &MainWindow::onFileListAdded);
+    setupAddingFiles();
+    setupSorting();
     if (dockWidgetExplorer)
         addDockWidget(Qt::RightDockWidgetArea, dockWidgetExplorer);
 
@@ -186,6 +188,7 @@ void MainWindow::retranslateWindow()
     if (auto *logo = findChild<QPushButton *>(QStringLiteral("logoButton")))
         retextLogoButton(logo);
     retranslateRules();
+    retranslateSorting();
 }
 
 void MainWindow::setUpdateUrl(const QString &url)

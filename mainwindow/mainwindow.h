@@ -7,10 +7,17 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <vector>
+
+namespace FileSort {
+enum class Key;
+struct Facts;
+} // namespace FileSort
 struct FoundFiles;
 class MetadataCache;
 class ProgressDialog;
 class RenamePlan;
+class QAction;
 class QDockWidget;
 class QListWidgetItem;
 class QMimeData;
@@ -31,7 +38,8 @@ class MainWindow;
 // mainwindowrules.cpp (rule kinds and the active rule list), mainwindowfiles.cpp (file list,
 // preview), mainwindowacquire.cpp (adding files and folders to the list), mainwindowrename.cpp
 // (the rename run), mainwindowdocks.cpp (timer tick, log and explorer docks), mainwindowstate.cpp
-// (window state, tray, opacity, closing).
+// (window state, tray, opacity, closing), mainwindowaddfiles.cpp (file dialogs and pasting),
+// mainwindowsort.cpp (sorting the file list).
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -66,6 +74,13 @@ public:
     // The update service the automatic check asks (tests point it at a local server).
     void setUpdateUrl(const QString &url);
     QString updateUrl() const { return updateServiceUrl; }
+
+    // Puts the rows in the key's order and refreshes the preview; keeps the current and the
+    // selected rows.
+    void sortFiles(FileSort::Key key, bool descending);
+    // The local paths of a clipboard's contents: its file URLs, or else each line of its text
+    // that is an existing absolute path.
+    static QStringList clipboardPaths(const QMimeData *data);
 
     // The rule chain, in order (read only; for tests and the benchmark).
     const QList<RuleEntry *> &ruleChain() const { return activeRules; }
@@ -154,6 +169,21 @@ private:
 
     bool acquiring = false;
     QList<QByteArray> waitingPaths;
+
+    // mainwindowaddfiles.cpp
+    void setupAddingFiles();
+    void addFilesFromDialog();
+    void addFolderFromDialog();
+    void pasteFiles();
+    QString lastAddFolder() const;
+    void rememberAddFolder(const QString &folder);
+
+    // mainwindowsort.cpp
+    void setupSorting();
+    void retranslateSorting();
+    std::vector<FileSort::Facts> readSortFacts(const QStringList &paths, bool &cancelled);
+    QAction *sortDescending = nullptr;
+    int lastSortKey = -1; // the key of the last sort, for the direction's toggle
 
     // mainwindowdocks.cpp: add members here.
     bool versionCheckCounterStarted = false;

@@ -580,8 +580,36 @@
         <translation>Alle Dateien aus der Liste entfernen</translation>
     </message>
     <message>
-        <source>Clear File List</source>
-        <translation>Dateiliste leeren</translation>
+        <source>Add files to the list (Ctrl+O)</source>
+        <translation>Dateien zur Liste hinzufügen (Strg+O)</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Dateien hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Add the files of a folder to the list (Ctrl+Shift+O)</source>
+        <translation>Die Dateien eines Ordners zur Liste hinzufügen (Strg+Umschalt+O)</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Ordner hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Sort the file list</source>
+        <translation>Dateiliste sortieren</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortieren</translation>
     </message>
     <message>
         <source>Preview summary</source>
@@ -650,6 +678,54 @@
     <message>
         <source>%1 → %2: %3</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>By &amp;Name</source>
+        <translation>Nach &amp;Name</translation>
+    </message>
+    <message>
+        <source>By &amp;Folder, then Name</source>
+        <translation>Nach &amp;Ordner, dann Name</translation>
+    </message>
+    <message>
+        <source>By &amp;Extension</source>
+        <translation>Nach &amp;Endung</translation>
+    </message>
+    <message>
+        <source>By &amp;Size</source>
+        <translation>Nach &amp;Größe</translation>
+    </message>
+    <message>
+        <source>By &amp;Date Modified</source>
+        <translation>Nach Änderungs&amp;datum</translation>
+    </message>
+    <message>
+        <source>&amp;Descending</source>
+        <translation>&amp;Absteigend</translation>
+    </message>
+    <message>
+        <source>Reading the files to sort them</source>
+        <translation>Dateien werden zum Sortieren gelesen</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+O</source>
+        <translation>Ctrl+Shift+O</translation>
+    </message>
+    <message>
+        <source>Clear File List</source>
+        <translation>Dateiliste leeren</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,168 @@
+#include "engine/filesort.h"
+#include "engine/naturalorder.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestFileSort final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void naturalOrder_data();
+    void naturalOrder();
+    void orderIsTotal();
+    void keys_data();
+    void keys();
+    void unreadableFilesSortFirst();
+};
+
+void TestFileSort::naturalOrder_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("widths") << u"IMG_2.jpg"_s << u"IMG_10.jpg"_s;
+    QTest::newRow("widths, many digits")
+        << u"a99999999999999999999"_s << u"a100000000000000000000"_s;
+    QTest::newRow("leading zeros count by value") << u"IMG_0009"_s << u"IMG_10"_s;
+    QTest::newRow("same value: fewer zeros first") << u"IMG_9"_s << u"IMG_009"_s;
+    QTest::newRow("second number") << u"v1.2.10"_s << u"v1.10.2"_s;
+    QTest::newRow("case ignored") << u"apple"_s << u"Banana"_s;
+    QTest::newRow("case ignored, numbers") << u"img_2"_s << u"IMG_10"_s;
+    QTest::newRow("same but case: exact order") << u"ABC"_s << u"abc"_s;
+    QTest::newRow("no digits") << u"alpha"_s << u"beta"_s;
+    QTest::newRow("prefix first") << u"file"_s << u"file1"_s;
+    QTest::newRow("digits before letters") << u"1abc"_s << u"abc"_s;
+    QTest::newRow("accent beside its letter") << u"éclair"_s << u"fig"_s;
+    QTest::newRow("umlaut before z") << u"Ärger"_s << u"Zebra"_s;
+    QTest::newRow("Cyrillic") << u"Яблоко 2"_s << u"Яблоко 10"_s;
+    QTest::newRow("non-ASCII digits stay text") << u"٢٢"_s << u"٣"_s;
+    QTest::newRow("empty first") << QString() << u"a"_s;
+}
+
+void TestFileSort::naturalOrder()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const auto order = NaturalOrder();
+    QVERIFY2(order.compare(before, after) < 0, qPrintable(before + u" < "_s + after));
+    QVERIFY2(order.compare(after, before) > 0, qPrintable(after + u" > "_s + before));
+    QCOMPARE(order.compare(before, before), 0);
+}
+
+// A sort needs a strict weak order: no two different names compare equal, and the order is
+// transitive over a mixed set.
+void TestFileSort::orderIsTotal()
+{
+    const QStringList names{ u"a10"_s, u"A10"_s, u"a010"_s, u"a9"_s, u"a"_s, u"a 1"_s, u"b"_s,
+        u"a1b"_s, u"a1B"_s, u"0"_s, u"00"_s, u"é"_s, u"e"_s, u"E"_s };
+    const NaturalOrder order;
+    for (const QString &a : names) {
+        for (const QString &b : names) {
+            const int ab = order.compare(a, b);
+            QCOMPARE(ab == 0, a == b);
+            QCOMPARE(ab<0, order.compare(b, a)> 0);
+            for (const QString &c : names) {
+                if (ab < 0 && order.compare(b, c) < 0)
+                    QVERIFY2(order.compare(a, c) < 0, qPrintable(a + u","_s + b + u","_s + c));
+            }
+        }
+    }
+}
+
+void TestFileSort::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("expected");
+
+    // Files written by keys(): name, size, age in hours.
+    //   b/IMG_10.jpg  30  1     a/IMG_2.png  10  3     a/IMG_10.jpg  20  2     b/notes  30  4
+    using K = FileSort::Key;
+    QTest::newRow("name") << int(K::Name) << false
+                          << QStringList{ u"a/IMG_2.png"_s, u"a/IMG_10.jpg"_s, u"b/IMG_10.jpg"_s,
+                                 u"b/notes"_s };
+    QTest::newRow("name, descending")
+        << int(K::Name) << true
+        << QStringList{ u"b/notes"_s, u"b/IMG_10.jpg"_s, u"a/IMG_10.jpg"_s, u"a/IMG_2.png"_s };
+    QTest::newRow("folder then name")
+        << int(K::FolderThenName) << false
+        << QStringList{ u"a/IMG_2.png"_s, u"a/IMG_10.jpg"_s, u"b/IMG_10.jpg"_s, u"b/notes"_s };
+    QTest::newRow("extension") << int(K::Extension) << false
+                               << QStringList{ u"b/notes"_s, u"a/IMG_10.jpg"_s, u"b/IMG_10.jpg"_s,
+                                      u"a/IMG_2.png"_s };
+    QTest::newRow("size, equal sizes by name")
+        << int(K::Size) << false
+        << QStringList{ u"a/IMG_2.png"_s, u"a/IMG_10.jpg"_s, u"b/IMG_10.jpg"_s, u"b/notes"_s };
+    QTest::newRow("size, descending")
+        << int(K::Size) << true
+        << QStringList{ u"b/notes"_s, u"b/IMG_10.jpg"_s, u"a/IMG_10.jpg"_s, u"a/IMG_2.png"_s };
+    QTest::newRow("modified") << int(K::Modified) << false
+                              << QStringList{ u"b/notes"_s, u"a/IMG_2.png"_s, u"a/IMG_10.jpg"_s,
+                                     u"b/IMG_10.jpg"_s };
+    QTest::newRow("modified, descending")
+        << int(K::Modified) << true
+        << QStringList{ u"b/IMG_10.jpg"_s, u"a/IMG_10.jpg"_s, u"a/IMG_2.png"_s, u"b/notes"_s };
+}
+
+void TestFileSort::keys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(u"a"_s) && QDir(dir.path()).mkpath(u"b"_s));
+    struct Sample
+    {
+        QString name;
+        int size;
+        int hoursAgo;
+    };
+    const Sample samples[] = { { u"b/IMG_10.jpg"_s, 30, 1 }, { u"a/IMG_2.png"_s, 10, 3 },
+        { u"a/IMG_10.jpg"_s, 20, 2 }, { u"b/notes"_s, 30, 4 } };
+    QStringList paths;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Sample &sample : samples) {
+        QFile file(dir.filePath(sample.name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(sample.size, 'x'));
+        QVERIFY(file.flush()); // a write after the time would set it again
+        QVERIFY(file.setFileTime(
+            now.addSecs(-3600 * sample.hoursAgo), QFileDevice::FileModificationTime));
+        paths.append(file.fileName());
+    }
+    const auto sortKey = FileSort::Key(key);
+    const std::vector<FileSort::Facts> facts = FileSort::readsFiles(sortKey)
+        ? FileSort::readFacts(paths)
+        : std::vector<FileSort::Facts>();
+    QStringList sorted;
+    for (const int index : FileSort::order(paths, facts, sortKey, descending))
+        sorted.append(paths.at(index).mid(dir.path().size() + 1));
+    QCOMPARE(sorted, expected);
+}
+
+void TestFileSort::unreadableFilesSortFirst()
+{
+    QTemporaryDir dir;
+    const QString present = dir.filePath(u"b"_s);
+    QFile file(present);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1");
+    file.close();
+    const QStringList paths{ present, dir.filePath(u"a-gone"_s) };
+    const std::vector<FileSort::Facts> facts = FileSort::readFacts(paths);
+    QCOMPARE(facts.at(1).size, -1);
+    QCOMPARE(FileSort::order(paths, facts, FileSort::Key::Size, false), (std::vector<int>{ 1, 0 }));
+    // Facts that do not fit the paths are not read at all: the name decides.
+    QCOMPARE(FileSort::order(paths, {}, FileSort::Key::Size, false), (std::vector<int>{ 1, 0 }));
+}
+
+QTEST_GUILESS_MAIN(TestFileSort)
+#include "tst_filesort.moc"
