@@ -8,7 +8,7 @@
 struct FileMetadata
 {
     // Pictures.
-    QDateTime taken; // when the picture was taken, or else digitised
+    QDateTime taken; // when the picture was taken, or else digitised: the camera's clock, as UTC
     QString cameraMaker;
     QString cameraModel;
     int width = 0; // pixels
@@ -22,7 +22,7 @@ struct FileMetadata
     int year = 0;
 
     // Every file.
-    QDateTime modified;
+    QDateTime modified; // in UTC
     qint64 size = -1;
 
     // Why the content could not be read (for the debug log); empty when it was read or the file

@@ -2,7 +2,6 @@
 
 #include "metadata/metadatareader.h"
 
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -74,6 +73,8 @@ void MetadataCache::clear()
 {
     entries.clear();
     changed.clear();
+    outstanding -= int(queued.size());
+    queued.clear();
 }
 
 void MetadataCache::queue(const QString &path, Entry &entry)
@@ -101,9 +102,10 @@ void MetadataCache::startQueued()
                     return;
                 Result result{ job.path, false, FileMetadata() };
                 if (job.check) {
-                    const QFileInfo info(job.path);
-                    result.unchanged = info.isFile() && info.size() == job.size
-                        && info.lastModified() == job.modified;
+                    qint64 size = -1;
+                    QDateTime modified;
+                    result.unchanged = MetadataReader::fileStamp(job.path, size, modified)
+                        && size == job.size && modified == job.modified;
                 }
                 if (!result.unchanged)
                     result.fields = MetadataReader::readFile(job.path);

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
 
 // Exiv2 0.27 hands images out in std::auto_ptr, which C++17 deprecates.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -96,7 +99,9 @@ QDateTime exifDate(const QString &text)
     const QTime time(number(11, 2), number(14, 2), number(17, 2));
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    return QDateTime(date, time);
+    // Kept as UTC with the camera's wall-clock fields: formatting gives them back unchanged, and
+    // no conversion to local time takes the C library's lock that the reading threads share.
+    return QDateTime(date, time, Qt::UTC);
 }
 
 void readImage(Exiv2::Image::AutoPtr image, FileMetadata &fields)
@@ -189,19 +194,38 @@ bool readsContent(const QString &name)
     return kindOf(name) != Kind::None;
 }
 
+bool fileStamp(const QString &path, qint64 &size, QDateTime &modified)
+{
+#ifdef Q_OS_LINUX
+    // Not QFileInfo: its local times take the C library's time-zone lock, for every file.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    size = qint64(status.st_size);
+    modified = QDateTime::fromMSecsSinceEpoch(
+        qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000, Qt::UTC);
+#else
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    size = info.size();
+    modified = info.lastModified().toUTC();
+#endif
+    return true;
+}
+
 FileMetadata readFile(const QString &path)
 {
     FileMetadata fields;
-    const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!fileStamp(path, fields.size, fields.modified)) {
+        fields.size = -1;
         fields.problem = QStringLiteral("not a readable file");
         qDebug() << "metadata of" << path << "not read:" << fields.problem;
         return fields;
     }
-    fields.size = info.size();
-    fields.modified = info.lastModified();
     const QByteArray encoded = QFile::encodeName(path);
-    switch (kindOf(info.fileName())) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    switch (kindOf(path.mid(slash + 1))) {
     case Kind::Image:
         readImageSafely(
             [&encoded] {

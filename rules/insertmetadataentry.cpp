@@ -54,13 +54,118 @@ QString InsertMetadataEntry::safeForName(QString text)
     return text;
 }
 
+bool InsertMetadataEntry::compileFormat(const QString &format, std::vector<DatePart> &parts)
+{
+    const auto literal = [&parts](const QString &text) {
+        if (parts.empty() || parts.back().letter != 0)
+            parts.push_back(DatePart());
+        parts.back().text += text;
+    };
+    const qsizetype size = format.size();
+    for (qsizetype i = 0; i < size;) {
+        const char16_t letter = format.at(i).unicode();
+        if (letter == u'\'') {
+            QString text;
+            qsizetype end = i + 1;
+            if (end < size && format.at(end) == u'\'') {
+                literal(QStringLiteral("'"));
+                i += 2;
+                continue;
+            }
+            for (; end < size; ++end) {
+                if (format.at(end) != u'\'')
+                    text += format.at(end);
+                else if (end + 1 < size && format.at(end + 1) == u'\'')
+                    text += format.at(end++);
+                else
+                    break;
+            }
+            if (end >= size)
+                return false; // an open quote: left to QDateTime
+            literal(text);
+            i = end + 1;
+            continue;
+        }
+        if (!format.at(i).isLetter()) {
+            literal(format.at(i));
+            ++i;
+            continue;
+        }
+        int run = 1;
+        while (i + run < size && format.at(i + run) == format.at(i))
+            ++run;
+        const bool numeric = (run <= 2 && QStringView(u"dMHms").contains(QChar(letter)))
+            || (letter == u'y' && (run == 2 || run == 4)) || (letter == u'z' && run == 3);
+        if (!numeric)
+            return false;
+        parts.push_back(DatePart{ letter, run, QString() });
+        i += run;
+    }
+    return true;
+}
+
+QString InsertMetadataEntry::formatDate(const QDateTime &date) const
+{
+    if (!compiledFormat) {
+        compiledFormat.emplace();
+        formatCompiles = compileFormat(dateFormat, *compiledFormat);
+    }
+    const QDate day = date.date();
+    if (!formatCompiles || day.year() < 0 || day.year() > 9999)
+        return date.toString(dateFormat);
+    const QTime time = date.time();
+    QString text;
+    text.reserve(dateFormat.size() + 8);
+    for (const DatePart &part : *compiledFormat) {
+        int value = 0;
+        int width = part.width;
+        switch (part.letter) {
+        case 0:
+            text += part.text;
+            continue;
+        case u'y':
+            value = width == 2 ? day.year() % 100 : day.year();
+            break;
+        case u'M':
+            value = day.month();
+            break;
+        case u'd':
+            value = day.day();
+            break;
+        case u'H':
+            value = time.hour();
+            break;
+        case u'm':
+            value = time.minute();
+            break;
+        case u's':
+            value = time.second();
+            break;
+        default: // zzz
+            value = time.msec();
+            break;
+        }
+        char digits[4];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value > 0 && count < 4);
+        for (int pad = count; pad < width; ++pad)
+            text += QLatin1Char('0');
+        while (count > 0)
+            text += QLatin1Char(digits[--count]);
+    }
+    return text;
+}
+
 QString InsertMetadataEntry::fieldText(const FileMetadata &fields) const
 {
     const auto number = [](qint64 value) { return value > 0 ? QString::number(value) : QString(); };
     QString text;
     switch (field) {
     case Field::DateTaken:
-        text = fields.taken.isValid() ? fields.taken.toString(dateFormat) : QString();
+        text = fields.taken.isValid() ? formatDate(fields.taken) : QString();
         break;
     case Field::CameraMaker:
         text = fields.cameraMaker;
@@ -91,7 +196,7 @@ QString InsertMetadataEntry::fieldText(const FileMetadata &fields) const
         text = number(fields.year);
         break;
     case Field::Modified:
-        text = fields.modified.isValid() ? fields.modified.toString(dateFormat) : QString();
+        text = fields.modified.isValid() ? formatDate(fields.modified.toLocalTime()) : QString();
         break;
     case Field::Size:
         text = fields.size >= 0 ? QString::number(fields.size) : QString();

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
+class QDateTime;
 struct FileMetadata;
 
 // Inserts one field of the file (the date a photo was taken, an audio file's artist, ...) into
@@ -54,4 +58,21 @@ public:
     QString fallback;
     int position = 0;
     bool fromStart = true;
+
+private:
+    // One piece of a date format: a field letter written with width characters (at least), or,
+    // for the letter 0, literal text.
+    struct DatePart
+    {
+        char16_t letter = 0;
+        int width = 0;
+        QString text;
+    };
+    // The date in dateFormat, as QDateTime writes it. The numeric formats are compiled once and
+    // written directly, at a fraction of QDateTime's cost for each of many thousand names; any
+    // format with names of days or months, AM/PM or time zones goes to QDateTime.
+    QString formatDate(const QDateTime &date) const;
+    static bool compileFormat(const QString &format, std::vector<DatePart> &parts);
+    mutable std::optional<std::vector<DatePart>> compiledFormat;
+    mutable bool formatCompiles = false;
 };

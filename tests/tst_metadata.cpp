@@ -36,7 +36,7 @@ Q_DECLARE_METATYPE(InsertMetadataEntry::Field)
 
 namespace {
 
-const QDateTime takenDate(QDate(2021, 7, 4), QTime(15, 30, 12));
+const QDateTime takenDate(QDate(2021, 7, 4), QTime(15, 30, 12), Qt::UTC);
 
 bool writeJpeg(const QString &path, const QList<std::pair<const char *, const char *>> &exif)
 {
@@ -190,6 +190,8 @@ private Q_SLOTS:
     void readsFields();
     void formatsFields_data();
     void formatsFields();
+    void writesDatesAsQDateTime_data();
+    void writesDatesAsQDateTime();
     void describesEntry_data();
     void describesEntry();
     void cacheReadsOnceAndAgainWhenTouched();
@@ -378,6 +380,32 @@ void TestMetadata::formatsFields()
     QCOMPARE(
         entry.applyTo(u"IMG.jpg"_s, RuleContext{ u"/photos/IMG.jpg"_s, &source }, notes), expected);
     QTEST(notes.pending, "pending");
+}
+
+void TestMetadata::writesDatesAsQDateTime_data()
+{
+    QTest::addColumn<QString>("format");
+    const QStringList formats
+        = { u"yyyy-MM-dd_HHmmss"_s, u"d.M.yy H:m:s"_s, u"yyyyMMdd'T'HHmmss.zzz"_s,
+              u"'It''s' yyyy"_s, u"''yy''"_s, u"dddd d MMMM yyyy"_s, u"h:mm AP"_s, u"yyyyy"_s,
+              u"y"_s, u"'open quote"_s, u"HH-mm t"_s, u"ddd MMM"_s, u"x_é/\\"_s, QString() };
+    for (const QString &format : formats)
+        QTest::newRow(qPrintable(format.isEmpty() ? u"empty"_s : format)) << format;
+}
+
+// The compiled formats against QDateTime itself, with fields of one digit and of two.
+void TestMetadata::writesDatesAsQDateTime()
+{
+    QFETCH(QString, format);
+    InsertMetadataEntry entry = entryFor(Field::DateTaken, QString(), u"-"_s);
+    entry.dateFormat = format;
+    for (const QDateTime &date : { QDateTime(QDate(2005, 3, 7), QTime(4, 5, 6, 7), Qt::UTC),
+             QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58, 123), Qt::UTC) }) {
+        FileMetadata fields;
+        fields.taken = date;
+        const QString expected = InsertMetadataEntry::safeForName(date.toString(format));
+        QCOMPARE(entry.fieldText(fields), expected);
+    }
 }
 
 void TestMetadata::describesEntry_data()

@@ -12,6 +12,9 @@
 //   baseline  the same renames as a bare renameat2 loop over a fresh copy of the folder, once
 //             before and once after the run, at the mean of the two times: the machine's speed
 //             drifts over the seconds of a measurement, and bracketing the run cancels that drift
+//   metadata  the preview of as many small JPEG files with Exif dates under an Insert Metadata
+//             rule: cold (every file read, until the last row and the plan are shown) and warm
+//             (all fields cached), against the same preview under an Insert Text rule
 // Each phase prints the files it handled per second; the last line compares rename with baseline
 // at the largest count, as the median of the rounds.
 
@@ -20,6 +23,7 @@
 #include "engine/filerenamer.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
+#include "metadata/metadatacache.h"
 #include "rules/ruleentry.h"
 
 #include <QAbstractButton>
@@ -29,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +42,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -46,6 +52,10 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+// Exiv2 0.27 hands images out in std::auto_ptr, which C++17 deprecates.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -271,6 +281,136 @@ void printRate(const char *phase, int files, double seconds)
     std::printf("%s: %.0f files/s\n", phase, seconds > 0 ? files / seconds : 0.0);
 }
 
+// A 16 by 16 JPEG whose Exif date Exiv2 writes, then count copies of it, each with its own date
+// written over the template's (the date has a fixed length), 100 files per folder.
+bool createPhotos(const QString &root, int count)
+{
+    const QString templatePath = root + QStringLiteral("/template.jpg");
+    QDir().mkpath(root);
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    if (!image.save(templatePath, "JPEG"))
+        return false;
+    const QByteArray templateDate("2000:01:01 00:00:00");
+    try {
+        auto photo = Exiv2::ImageFactory::open(QFile::encodeName(templatePath).toStdString());
+        photo->readMetadata();
+        Exiv2::ExifData exif;
+        exif["Exif.Photo.DateTimeOriginal"] = templateDate.toStdString();
+        exif["Exif.Image.Make"] = std::string("Bench");
+        photo->setExifData(exif);
+        photo->writeMetadata();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "parlevo-bench: %s\n", error.what());
+        return false;
+    }
+    QFile file(templatePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray content = file.readAll();
+    file.remove();
+    const qsizetype at = content.indexOf(templateDate);
+    if (at < 0)
+        return false;
+    QString folder;
+    for (int i = 0; i < count; ++i) {
+        if (i % 100 == 0) {
+            folder = root + QStringLiteral("/set%1").arg(i / 100, 4, 10, QLatin1Char('0'));
+            QDir().mkpath(folder);
+        }
+        const QDateTime taken = QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(qint64(i) * 61);
+        content.replace(at, templateDate.size(),
+            taken.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1());
+        QFile photo(folder + QStringLiteral("/DSC_%1.jpg").arg(i, 6, 10, QLatin1Char('0')));
+        if (!photo.open(QIODevice::WriteOnly) || photo.write(content) != content.size())
+            return false;
+    }
+    return true;
+}
+
+// Adds one rule of the kind through its page with the page's values as they are.
+void addRuleOfKind(MainWindow &window, const QString &kind)
+{
+    auto *chooser = window.findChild<QComboBox *>(QStringLiteral("comboBoxRules"));
+    chooser->setCurrentIndex(chooser->findText(kind));
+    window.findChild<QPushButton *>(QStringLiteral("buttonAddRule"))->click();
+}
+
+// The metadata phase; prints its own figures.
+bool measureMetadata(int count, const QString &base)
+{
+    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    const QString folder = work.filePath(QStringLiteral("photos"));
+    if (!work.isValid() || !createPhotos(folder, count)) {
+        std::fprintf(stderr, "parlevo-bench: cannot make the photos\n");
+        return false;
+    }
+    ::sync();
+    MainWindow window;
+    window.setupWindow();
+    window.show();
+    QCoreApplication::processEvents();
+    window.acquireFiles(folder);
+    auto *list = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"));
+    MetadataCache *cache = window.fileFields();
+    const int rows = list->count();
+
+    // The preview under a fresh chain of one rule of the kind, added while the preview is off
+    // so that the timed click does all the work; the fastest of a few, as one preview of ten
+    // thousand rows takes only some milliseconds and the machine's other work shows in it.
+    auto *preview = window.findChild<QPushButton *>(QStringLiteral("buttonPreview"));
+    QElapsedTimer clock;
+    const auto fastestPreview = [&](const QString &kind) {
+        double fastest = 0;
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            preview->setChecked(false);
+            window.onClickedRuleList(8); // clear
+            addRuleOfKind(window, kind);
+            preview->setChecked(true);
+            clock.restart();
+            window.on_buttonPreview_clicked();
+            const double seconds = secondsOf(clock);
+            fastest = repeat == 0 ? seconds : std::min(fastest, seconds);
+        }
+        return fastest;
+    };
+    // The same work for the plan as under the metadata rule: every file gets a new name.
+    auto *text = qobject_cast<QLineEdit *>(pageCell(window, QStringLiteral("Insert Text"), 0, 1));
+    if (!text)
+        return false;
+    text->setText(QStringLiteral("2020-01-01_000000"));
+    const double plainSeconds = fastestPreview(QStringLiteral("Insert Text"));
+
+    preview->setChecked(false);
+    window.onClickedRuleList(8);
+    addRuleOfKind(window, QStringLiteral("Insert Metadata"));
+    preview->setChecked(true);
+    clock.restart();
+    window.on_buttonPreview_clicked();
+    while (!cache->isIdle())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The last rows' names and the plan with their marks, as the user sees them at the end.
+    QCoreApplication::processEvents();
+    window.on_buttonPreview_clicked();
+    const double coldSeconds = secondsOf(clock);
+    const int read = cache->filesRead();
+    const bool filled = list->count() > 0
+        && list->item(list->count() - 1)->text().startsWith(QLatin1String("20"));
+
+    const double warmSeconds = fastestPreview(QStringLiteral("Insert Metadata"));
+    if (cache->filesRead() != read)
+        std::printf("warning: the warm previews read %d files\n", cache->filesRead() - read);
+
+    std::printf("metadata: %d photos, %d read on %d threads%s\n", rows, read,
+        QThread::idealThreadCount(), filled ? "" : " (warning: last row has no date)");
+    printRate("metadata cold", rows, coldSeconds);
+    printRate("metadata warm", rows, warmSeconds);
+    printRate("metadata none", rows, plainSeconds);
+    std::printf("metadata warm/none: %.2f\n", plainSeconds > 0 ? warmSeconds / plainSeconds : 0.0);
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -294,8 +434,7 @@ int main(int argc, char **argv)
             && arguments.at(i + 1).toInt() > 0)
             rounds = arguments.at(++i).toInt();
         else {
-            std::fprintf(
-                stderr, "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K]\n");
+            std::fprintf(stderr, "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K]\n");
             return 2;
         }
     }
@@ -322,13 +461,14 @@ int main(int argc, char **argv)
             printRate("preview", figures.rows, figures.previewSeconds);
             printRate("rename", figures.rows, figures.renameSeconds);
             printRate("baseline", figures.rows, figures.baselineSeconds);
+            if (!measureMetadata(count, base))
+                return 1;
             const QString failed = figures.report.section(QLatin1Char('\n'), 2);
             if (failed != QLatin1String("Failed 0") || figures.baselineFailures != 0)
                 std::printf("warning: run %s, baseline failures %d\n", qPrintable(failed),
                     figures.baselineFailures);
             std::fflush(stdout);
-            ratio = figures.renameSeconds > 0 ? figures.baselineSeconds / figures.renameSeconds
-                                              : 0;
+            ratio = figures.renameSeconds > 0 ? figures.baselineSeconds / figures.renameSeconds : 0;
         }
         ratios.push_back(ratio);
     }
