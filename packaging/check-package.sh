@@ -2,10 +2,12 @@
 # Checks what a user gets from a build:
 #   check-package.sh install BUILD ID
 #       installs BUILD into a temporary prefix, checks the layout and validates the desktop entry
-#       and the metainfo (with desktop-file-validate and appstreamcli when they are installed);
+#       and the metainfo (with desktop-file-validate and appstreamcli --pedantic when they are
+#       installed);
 #   check-package.sh deb BUILD ID VERSION PREFIX DATADIR
 #       makes the Debian package of BUILD, checks its control fields, unpacks it and checks the
-#       layout below PREFIX, with the catalogues where the program looks (DATADIR/parlevo/locale).
+#       layout below PREFIX, with the catalogues where the program looks (DATADIR/parlevo/locale),
+#       and runs lintian on it when it is installed (no error, no warning).
 set -euo pipefail
 
 mode=$1 build=$2 id=$3
@@ -58,7 +60,7 @@ check_layout() {
     else
         fail "no desktop entry $desktop"
     fi
-    for size in 48 128 256; do
+    for size in 16 22 24 32 48 64 128 256; do
         icon=$share/icons/hicolor/${size}x${size}/apps/parlevo.png
         if [ -f "$icon" ]; then
             [ "$(png_size "$icon")" = "${size}x${size}" ] ||
@@ -67,6 +69,12 @@ check_layout() {
             fail "no icon $icon"
         fi
     done
+    grep -q '<svg' "$share/icons/hicolor/scalable/apps/parlevo.svg" 2>/dev/null ||
+        fail "no scalable icon"
+    [ -f "$share/man/man1/parlevo.1.gz" ] || fail "no manual page"
+    [ -f "$share/doc/parlevo/changelog.gz" ] || fail "no changelog"
+    grep -q '^License: Expat' "$share/doc/parlevo/copyright" 2>/dev/null ||
+        fail "no copyright file with the licence"
     local metainfo=$share/metainfo/$id.metainfo.xml
     if [ -f "$metainfo" ]; then
         grep -qF "<id>$id</id>" "$metainfo" || fail "metainfo id is not $id"
@@ -86,7 +94,8 @@ validate() {
         echo "desktop-file-validate not installed: desktop entry not validated"
     fi
     if command -v appstreamcli >/dev/null; then
-        appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" ||
+        # An info line is no failure; a warning or an error fails the validation.
+        appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" ||
             fail "appstreamcli validate"
     else
         echo "appstreamcli not installed: metainfo not validated"
@@ -111,9 +120,11 @@ deb)
         exit 77
     fi
     # The package's own settings and install rules, with the install script run directly: plain
-    # cpack first builds every target of the tree, which a test must not do.
+    # cpack first builds every target of the tree, which a test must not do. A script run that way
+    # takes its prefix from CPACK_INSTALL_PREFIX and strips only when told to.
     "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" \
         -D CPACK_INSTALL_CMAKE_PROJECTS= -D CPACK_INSTALL_SCRIPTS="$build/cmake_install.cmake" \
+        -D CPACK_INSTALL_PREFIX="$prefix" -D CMAKE_INSTALL_DO_STRIP=ON \
         >"$work/cpack.log" ||
         { cat "$work/cpack.log"; exit 1; }
     deb=$(find "$work/package" -maxdepth 1 -name '*.deb' | head -n 1)
@@ -130,9 +141,18 @@ deb)
         [[ ", $depends," =~ [,\ ]$lib[\ ,] ]] || fail "Depends lacks $lib: $depends"
     done
     [[ $depends == *libqt6widgets6* ]] || fail "Depends lacks libqt6widgets6: $depends"
+    [ "$(control_field Recommends)" = qt6-translations-l10n ] ||
+        fail "Recommends $(control_field Recommends)"
     dpkg -x "$deb" "$work/root"
     check_layout "$work/root$prefix"
     check_locale "$work/root$datadir/parlevo/locale"
+    if command -v lintian >/dev/null; then
+        # Lintian warns about being run as root, which a CI container is.
+        lintian --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) ||
+            fail "lintian"
+    else
+        echo "lintian not installed: the package is not checked by it"
+    fi
     ;;
 *)
     echo "usage: $0 install|deb BUILD ID [VERSION PREFIX DATADIR]" >&2
