@@ -4,6 +4,7 @@
 #include "app/applog.h"
 #include "app/apppaths.h"
 #include "app/look.h"
+#include "app/recoveryprompt.h"
 #include "app/singleinstance.h"
 #include "app/splashframe.h"
 #include "config/configstore.h"
@@ -107,6 +108,8 @@ void Application::init()
     addLibraryPath(applicationDirPath() + QStringLiteral("/plugins"));
     Look::applyLook();
     setWindowIcon(programIcon());
+    // A run that a crash interrupted is settled before any window takes input.
+    RecoveryPrompt::settleInterruptedRuns();
 
     // 10-12.
     createMainWindow();

@@ -53,8 +53,8 @@ void UndoRun::start()
     run->setObserver(&journal);
     connect(run.get(), &RenameRun::outcomesReady, this, &UndoRun::explain);
     connect(run.get(), &RenameRun::finished, this, &UndoRun::end);
-    AppLog::instance()->write(tr("Undoing the renaming of %n file(s) of %1.", nullptr,
-        revertedRun.renamedFiles)
+    AppLog::instance()->write(tr("Undoing the renaming of %1 files of %2.")
+                                  .arg(revertedRun.renamedFiles)
                                   .arg(QDateTime::fromMSecsSinceEpoch(revertedRun.startedMs)
                                            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     run->start();

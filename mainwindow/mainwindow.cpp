@@ -100,6 +100,7 @@ void MainWindow::setupWindow()
     orderRulePageFocus();
     connectMappers();
     addShortcutActions();
+    setupUndo();
     setLocale(QLocale(QLocale::system().language()));
 
     // 9. Without a tray, minimising must always go to the task bar.

@@ -37,9 +37,9 @@ class MainWindow;
 // Its implementation is split by concern: mainwindow.cpp (form, wiring, dispatch),
 // mainwindowrules.cpp (rule kinds and the active rule list), mainwindowfiles.cpp (file list,
 // preview), mainwindowacquire.cpp (adding files and folders to the list), mainwindowrename.cpp
-// (the rename run), mainwindowdocks.cpp (timer tick, log and explorer docks), mainwindowstate.cpp
-// (window state, tray, opacity, closing), mainwindowaddfiles.cpp (file dialogs and pasting),
-// mainwindowsort.cpp (sorting the file list).
+// (the rename run), mainwindowundo.cpp (Undo Last Run), mainwindowdocks.cpp (timer tick, log and
+// explorer docks), mainwindowstate.cpp (window state, tray, opacity, closing),
+// mainwindowaddfiles.cpp (file dialogs and pasting), mainwindowsort.cpp (sorting the file list).
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -156,6 +156,12 @@ private:
     bool moveCurrentFile(int offset);
     bool removeSelectedFiles();
     void showRenameReport(const QString &report, const QStringList &failures);
+
+    // mainwindowundo.cpp
+    void setupUndo();
+    // Enables Undo Last Run, with the run in its tooltip, while the journal has a run to undo.
+    void updateUndoAction();
+    void undoLastRun();
 
     // mainwindowacquire.cpp: add members here.
     QStringList fileFilterPatterns() const;

@@ -5,6 +5,7 @@
 #include "engine/filerenamer.h"
 #include "engine/renameplan.h"
 #include "engine/renamerun.h"
+#include "engine/runjournal.h"
 #include "mainwindow/filelistdelegate.h"
 #include "mainwindow/filelistitem.h"
 #include "mainwindow/listwidgetfiles.h"
@@ -60,7 +61,9 @@ void MainWindow::on_buttonRename_clicked()
     if (total == 0 || !waitForFileFields())
         return;
     AppLog::instance()->write(tr("File renaming started"));
+    RunJournal journal;
     RenameRun run(planListedFiles());
+    run.setObserver(&journal);
     const RenamePlan &plan = run.plan();
     // Unchecked without the click handler: the refresh after the run shows the names as they are.
     ui->buttonPreview->setChecked(false);
@@ -116,6 +119,7 @@ void MainWindow::on_buttonRename_clicked()
         afterCancel.exec(QEventLoop::ExcludeUserInputEvents);
     progress.stop();
     on_buttonPreview_clicked();
+    updateUndoAction();
 
     if (!startError.isEmpty()) {
         AppLog::instance()->write(startError);

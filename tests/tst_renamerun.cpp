@@ -103,6 +103,8 @@ public:
     QSize closeIconSize;
     bool closeHasIcon = false;
     std::atomic<bool> cancelClicked { false };
+    // Cancel waits while this is false (until the run reaches a given step).
+    std::atomic<bool> mayCancel { true };
 
 private:
     void answer()
@@ -110,7 +112,7 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *progress = qobject_cast<ProgressDialog *>(modal)) {
             sawProgress = true;
-            if (cancel) {
+            if (cancel && mayCancel.load()) {
                 cancel = false;
                 QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
                 cancelClicked.store(true);
@@ -685,8 +687,12 @@ void TestRenameRun::cancelStopsBeforeTheNextStep()
 
     ModalAnswerer answerer(true);
     // The run waits before its third step until Cancel has been clicked: the two steps before
-    // it are done, the rest never starts.
+    // it are done, the rest never starts. Cancel waits for that step, not to come while the run
+    // writes its journal.
+    answerer.mayCancel.store(false);
     RenameRun::setBeforeStepHook([&answerer](int step) {
+        if (step == 2)
+            answerer.mayCancel.store(true);
         for (int waited = 0; step == 2 && !answerer.cancelClicked && waited < 5000; ++waited)
             QThread::msleep(1);
     });

@@ -1,0 +1,137 @@
+#include "mainwindow/mainwindow.h"
+
+#include "app/applog.h"
+#include "dialogs/messageboxes.h"
+#include "engine/filerenamer.h"
+#include "engine/journalstore.h"
+#include "engine/undorun.h"
+#include "mainwindow/filelistitem.h"
+#include "mainwindow/listwidgetfiles.h"
+#include "mainwindow/progressdialog.h"
+#include "ui_mainwindow.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QHash>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int progressIntervalMs = 50;
+
+} // namespace
+
+void MainWindow::setupUndo()
+{
+    // A focused text field takes Ctrl+Z first (its shortcut override): it keeps undoing typing.
+    connect(ui->actionUndoLastRun, &QAction::triggered, this, &MainWindow::undoLastRun);
+    // Also the window's own: Ctrl+Z works while the toolbar's button is out of sight.
+    addAction(ui->actionUndoLastRun);
+    if (QWidget *button = ui->toolBar->widgetForAction(ui->actionUndoLastRun)) {
+        button->setObjectName(QStringLiteral("toolButtonUndoLastRun"));
+        button->setAccessibleName(tr("Undo Last Run"));
+    }
+    updateUndoAction();
+}
+
+void MainWindow::updateUndoAction()
+{
+    const JournalStore::Summary last = JournalStore().lastUndoable();
+    QAction *action = ui->actionUndoLastRun;
+    action->setEnabled(!last.name.isEmpty());
+    if (last.name.isEmpty()) {
+        action->setToolTip(tr("Nothing to undo"));
+        return;
+    }
+    const QDateTime started = QDateTime::fromMSecsSinceEpoch(last.startedMs);
+    // Hours and minutes, as the locale writes them; the date too for a run of another day.
+    QString format = locale().timeFormat(QLocale::ShortFormat);
+    format.remove(QLatin1String(":ss"));
+    if (started.date() != QDate::currentDate())
+        format = locale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + format;
+    const QString when = locale().toString(started, format);
+    action->setToolTip(last.renamedFiles == 1
+            ? tr("Undo the renaming of 1 file at %1").arg(when)
+            : tr("Undo the renaming of %1 files at %2").arg(last.renamedFiles).arg(when));
+}
+
+void MainWindow::undoLastRun()
+{
+    if (!ui->actionUndoLastRun->isEnabled())
+        return;
+    UndoRun undo;
+    QString error;
+    if (!undo.prepare(&error)) {
+        updateUndoAction();
+        QMessageBox box(QMessageBox::Warning, tr("Report"), error, QMessageBox::NoButton, this);
+        MessageBoxes::addCloseButton(box, tr("Close"));
+        box.exec();
+        return;
+    }
+    const RenamePlan &plan = undo.plan();
+    ListWidgetFiles *list = ui->listWidgetFiles;
+    // The rows that show a file of the run, by their path: they get the old path back.
+    QHash<QString, int> rowOf;
+    rowOf.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        rowOf.insert(list->storedPath(row), row);
+    ui->buttonPreview->setChecked(false);
+    list->releasePathIndex();
+
+    int renamedBack = 0;
+    QStringList failures;
+    connect(&undo, &UndoRun::outcomesReady, this, [&](const QVector<RenameRun::Outcome> &batch) {
+        for (const RenameRun::Outcome &outcome : batch) {
+            const RenamePlan::Item &item = plan.items().at(outcome.item);
+            if (!outcome.renamed) {
+                failures.append(tr("%1 \u2192 %2: %3").arg(item.oldName, item.newName, outcome.reason));
+                continue;
+            }
+            ++renamedBack;
+            const int row = rowOf.value(FileRenamer::joinPath(item.folder, item.oldName), -1);
+            if (row >= 0)
+                list->item(row)->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, item.newName));
+        }
+    });
+
+    ProgressDialog dialog(this);
+    dialog.setWindowTitle(tr("Please wait"));
+    dialog.setBarMode(true);
+    dialog.setTotal(int(plan.steps().size()));
+    dialog.setCurrent(0);
+    QTimer progress;
+    progress.setInterval(progressIntervalMs);
+    connect(&progress, &QTimer::timeout, &dialog, [&] { dialog.setCurrent(undo.stepsTaken()); });
+    bool ended = false;
+    QString startError;
+    QEventLoop afterCancel;
+    connect(&undo, &UndoRun::finished, this, [&](bool, const QString &runError) {
+        ended = true;
+        startError = runError;
+        dialog.accept();
+        afterCancel.quit();
+    });
+    connect(&dialog, &QDialog::rejected, &undo, &UndoRun::cancel);
+    undo.start();
+    progress.start();
+    dialog.exec();
+    if (!ended)
+        afterCancel.exec(QEventLoop::ExcludeUserInputEvents);
+    progress.stop();
+    on_buttonPreview_clicked();
+    updateUndoAction();
+
+    if (!startError.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Report"), startError, QMessageBox::NoButton, this);
+        MessageBoxes::addCloseButton(box, tr("Close"));
+        box.exec();
+        return;
+    }
+    const int total = undo.reverted().renamedFiles;
+    const QString report = tr("Total") + QLatin1Char(' ') + QString::number(total)
+        + QLatin1Char('\n') + tr("Renamed back") + QLatin1Char(' ') + QString::number(renamedBack)
+        + QLatin1Char('\n') + tr("Failed") + QLatin1Char(' ') + QString::number(failures.size());
+    showRenameReport(report, failures);
+}

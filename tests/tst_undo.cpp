@@ -1,0 +1,252 @@
+// Undo Last Run in the window: the toolbar button and Ctrl+Z, the report, the rows.
+#include "app/applog.h"
+#include "app/recoveryprompt.h"
+#include "config/configkey.h"
+#include "config/configstore.h"
+#include "engine/filerenamer.h"
+#include "engine/foldercontents.h"
+#include "engine/renameplan.h"
+#include "engine/runjournal.h"
+#include "mainwindow/listwidgetfiles.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/progressdialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Closes every report box as it opens, keeping what it showed.
+class ReportCloser final : public QObject
+{
+public:
+    ReportCloser()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++reports;
+                text = box->text();
+                details = box->detailedText();
+                box->reject();
+            }
+        });
+        timer.start(0);
+    }
+
+    int reports = 0;
+    QString text;
+    QString details;
+
+private:
+    QTimer timer;
+};
+
+} // namespace
+
+class TestUndo final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(dataDir.isValid());
+        QVERIFY(QDir::setCurrent(dataDir.path()));
+        ConfigStore::instance()->set(VersionCheckAuto, false);
+    }
+    void init()
+    {
+        files = std::make_unique<QTemporaryDir>();
+        QVERIFY(files->isValid());
+        window = std::make_unique<MainWindow>();
+        window->setupWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup()
+    {
+        window.reset();
+        files.reset();
+        QDir(dataDir.filePath(u"journal"_s)).removeRecursively();
+    }
+
+    void buttonIsNamedAndFollowsTheJournal()
+    {
+        QAction *undo = undoAction();
+        auto *button = window->findChild<QToolButton *>(u"toolButtonUndoLastRun"_s);
+        QVERIFY(button);
+        QVERIFY(!button->accessibleName().isEmpty());
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->toolTip(), u"Nothing to undo"_s);
+
+        renameFiles({ u"f0.txt"_s, u"f1.txt"_s, u"f2.txt"_s });
+        QVERIFY(undo->isEnabled());
+        QVERIFY2(undo->toolTip().startsWith(u"Undo the renaming of 3 files at "_s),
+            qPrintable(undo->toolTip()));
+        QCOMPARE(button->toolTip(), undo->toolTip());
+    }
+
+    void ctrlZTakesTheRunBack()
+    {
+        renameFiles({ u"f0.txt"_s, u"f1.txt"_s });
+        QCOMPARE(names(), (QStringList { u"g0.txt"_s, u"g1.txt"_s }));
+        // The report box closed, the window takes the keys again.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        list()->setFocus();
+        ReportCloser closer;
+        QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(closer.reports, 1);
+        QCOMPARE(closer.text, u"Total 2\nRenamed back 2\nFailed 0"_s);
+        QCOMPARE(names(), (QStringList { u"f0.txt"_s, u"f1.txt"_s }));
+        for (int row = 0; row < list()->count(); ++row)
+            QCOMPARE(QFileInfo(list()->storedPath(row)).fileName(), u"f%1.txt"_s.arg(row));
+        QVERIFY(!undoAction()->isEnabled());
+        // Nothing left: Ctrl+Z does nothing.
+        QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(closer.reports, 1);
+    }
+
+    void ctrlZInATextFieldUndoesTyping()
+    {
+        renameFiles({ u"f0.txt"_s });
+        auto *filter = window->findChild<QLineEdit *>(u"lineEditFileFilter"_s);
+        QVERIFY(filter);
+        filter->setFocus();
+        filter->clear();
+        QTest::keyClicks(filter, u"abc"_s);
+        ReportCloser closer;
+        QTest::keyClick(filter, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(filter->text() != u"abc"_s);
+        QCOMPARE(closer.reports, 0);
+        QCOMPARE(names(), QStringList { u"g0.txt"_s });
+        QVERIFY(undoAction()->isEnabled());
+    }
+
+    void fileChangedSinceIsInTheReportDetails()
+    {
+        renameFiles({ u"f0.txt"_s, u"f1.txt"_s });
+        QVERIFY(QFile::remove(files->filePath(u"g1.txt"_s)));
+        ReportCloser closer;
+        undoAction()->trigger();
+        QCOMPARE(closer.text, u"Total 2\nRenamed back 1\nFailed 1"_s);
+        QVERIFY2(closer.details.startsWith(u"g1.txt \u2192 f1.txt: "_s), qPrintable(closer.details));
+        QVERIFY(closer.details.contains(u"renamed, moved or deleted"_s));
+        QCOMPARE(names(), QStringList { u"f0.txt"_s });
+    }
+
+    // Start-up's question about an interrupted run, answered both ways.
+    void interruptedRunIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("undo") << u"buttonRecoveryUndo"_s << QStringList { u"a"_s, u"b"_s, u"c"_s };
+        QTest::newRow("keep") << u"buttonRecoveryKeep"_s << QStringList { u"a"_s, u"b"_s, u"z"_s };
+    }
+    void interruptedRunIsAskedAbout()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, after);
+        window.reset();
+        // A swap of a and b and c -> z, killed with a parked under its temporary name and c
+        // renamed.
+        for (const QString &name : { u"a"_s, u"b"_s, u"c"_s }) {
+            QFile file(files->filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+        }
+        const QString folder = QDir(files->path()).canonicalPath();
+        DiskFolderContents contents;
+        const RenamePlan plan = RenamePlan::build(
+            { { folder, u"c"_s, u"z"_s, {} }, { folder, u"a"_s, u"b"_s, {} },
+                { folder, u"b"_s, u"a"_s, {} } },
+            contents);
+        RunJournal journal;
+        QVERIFY(journal.runStarting(plan, nullptr));
+        FileRenamer renamer;
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(renamer.rename(folder, plan.source(plan.steps().at(i)),
+                         plan.target(plan.steps().at(i))),
+                FileRenamer::Result::Renamed);
+        AppLog::instance()->clearPending();
+
+        QString question;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            question = box->text();
+            auto *button = box->findChild<QPushButton *>(answer);
+            QVERIFY(button && !button->toolTip().isEmpty());
+            button->click();
+        });
+        RecoveryPrompt::settleInterruptedRuns();
+        QCOMPARE(question, u"The last renaming was interrupted after about 1 of 3 files."_s);
+        QCOMPARE(names(), after);
+        for (const QString &name : after) {
+            QFile file(files->filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(file.readAll()),
+                answer.endsWith(u"Undo"_s) ? name : name == u"z"_s ? u"c"_s : name == u"a"_s ? u"b"_s : u"a"_s);
+        }
+        const QString log = AppLog::instance()->takePending().join(u'\n');
+        QVERIFY(log.contains(answer.endsWith(u"Undo"_s) ? u"Undo those renames"_s : u"Keep them"_s));
+        // Settled: the next start asks nothing.
+        RecoveryPrompt::settleInterruptedRuns();
+    }
+
+private:
+    ListWidgetFiles *list() const
+    {
+        return window->findChild<ListWidgetFiles *>(u"listWidgetFiles"_s);
+    }
+    QAction *undoAction() const { return window->findChild<QAction *>(u"actionUndoLastRun"_s); }
+    QStringList names() const { return QDir(files->path()).entryList(QDir::Files, QDir::Name); }
+
+    // Lists the files and renames them with Replace "f" by "g".
+    void renameFiles(const QStringList &fileNames)
+    {
+        for (const QString &name : fileNames) {
+            QFile file(files->filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+            file.close();
+            window->acquireFiles(file.fileName());
+        }
+        auto *chooser = window->findChild<QComboBox *>(u"comboBoxRules"_s);
+        chooser->setCurrentIndex(chooser->findText(u"Replace"_s));
+        auto *pages = window->findChild<QStackedWidget *>(u"stackedWidgetRules"_s);
+        auto *grid = qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
+        qobject_cast<QLineEdit *>(grid->itemAtPosition(0, 1)->widget())->setText(u"f"_s);
+        qobject_cast<QLineEdit *>(grid->itemAtPosition(1, 1)->widget())->setText(u"g"_s);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"buttonAddRule"_s), Qt::LeftButton);
+        ReportCloser closer;
+        QTest::mouseClick(window->findChild<QPushButton *>(u"buttonRename"_s), Qt::LeftButton);
+        QCOMPARE(closer.reports, 1);
+    }
+
+    QTemporaryDir dataDir;
+    std::unique_ptr<QTemporaryDir> files;
+    std::unique_ptr<MainWindow> window;
+};
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
