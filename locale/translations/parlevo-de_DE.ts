@@ -677,7 +677,7 @@
     </message>
     <message>
         <source>%1 → %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 → %2: %3</translation>
     </message>
     <message>
         <source>Add Files</source>
@@ -727,12 +727,55 @@
         <source>Clear File List</source>
         <translation>Dateiliste leeren</translation>
     </message>
+    <message>
+        <source>Undo Last Run</source>
+        <translation>Letzten Lauf rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>Nichts rückgängig zu machen</translation>
+    </message>
+    <message>
+        <source>Renames the files of the last run back to their old names (Ctrl+Z)</source>
+        <translation>Benennt die Dateien des letzten Laufs zurück in ihre alten Namen (Strg+Z)</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Undo the renaming of 1 file at %1</source>
+        <translation>Das Umbenennen von 1 Datei um %1 rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Undo the renaming of %1 files at %2</source>
+        <translation>Das Umbenennen von %1 Dateien um %2 rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Renamed back</source>
+        <translation>Zurückbenannt</translation>
+    </message>
 </context>
 <context>
     <name>QDialog</name>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryPrompt</name>
+    <message>
+        <source>Renaming interrupted</source>
+        <translation>Umbenennen unterbrochen</translation>
+    </message>
+    <message>
+        <source>Takes every file of the interrupted renaming back to its old name</source>
+        <translation>Bringt jede Datei des unterbrochenen Umbenennens zurück zu ihrem alten Namen</translation>
+    </message>
+    <message>
+        <source>Leaves the files renamed so far under their new names</source>
+        <translation>Lässt die bisher umbenannten Dateien unter ihren neuen Namen</translation>
     </message>
 </context>
 <context>
@@ -1070,13 +1113,6 @@
         <source>The journal of the last renaming cannot be read, so it cannot be undone.</source>
         <translation>Das Journal des letzten Umbenennens kann nicht gelesen werden, daher kann es nicht rückgängig gemacht werden.</translation>
     </message>
-    <message numerus="yes">
-        <source>Undoing the renaming of %n file(s) of %1.</source>
-        <translation>
-            <numerusform>Das Umbenennen von %n Datei vom %1 wird rückgängig gemacht.</numerusform>
-            <numerusform>Das Umbenennen von %n Dateien vom %1 wird rückgängig gemacht.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>No file is named %1 any more: it has been renamed, moved or deleted since.</source>
         <translation>Keine Datei heißt mehr %1: Sie wurde seitdem umbenannt, verschoben oder gelöscht.</translation>
@@ -1096,6 +1132,10 @@
     <message>
         <source>Undo finished: %1 of %2 files have their old name again, %3 failed.</source>
         <translation>Rückgängigmachen beendet: %1 von %2 Dateien haben wieder ihren alten Namen, %3 fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Undoing the renaming of %1 files of %2.</source>
+        <translation>Das Umbenennen von %1 Dateien vom %2 wird rückgängig gemacht.</translation>
     </message>
 </context>
 <context>
