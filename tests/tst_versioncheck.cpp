@@ -20,6 +20,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -72,10 +74,21 @@ public:
         return QStringLiteral("http://%1:%2/").arg(host).arg(server.serverPort());
     }
 
+    // The configured answer: status, body, closing the connection.
+    void answer(QTcpSocket *socket)
+    {
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
     QByteArray status = "200 OK";
     QByteArray body;
     bool silent = false;
+    // Answers a complete request in place of answer().
+    std::function<void(QTcpSocket *)> respond;
     QList<QByteArray> requests;
+    qint64 bodyBytesQueued = 0;
 
 private:
     void accept()
@@ -107,14 +120,37 @@ private:
         buffer.clear();
         if (silent)
             return;
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
+        if (respond)
+            respond(socket);
+        else
+            answer(socket);
     }
 
     QTcpServer server;
     QHash<QTcpSocket *, QByteArray> buffers;
 };
+
+// After the headers, body bytes as fast as the client takes them, in chunked encoding or plain,
+// until the client goes away or 256 MB have gone out. Little more than what the kernel has taken
+// is ever queued, so bodyBytesQueued tells how much of the body the client let in.
+void streamBody(
+    FakeUpdateServer *server, QTcpSocket *socket, const QByteArray &headers, bool chunked)
+{
+    const QByteArray data(64 * 1024, 'x');
+    const QByteArray piece
+        = chunked ? QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n" : data;
+    socket->write(headers);
+    const auto refill = [server, socket, piece] {
+        while (socket->state() == QAbstractSocket::ConnectedState
+            && socket->bytesToWrite() < 4 * piece.size()
+            && server->bodyBytesQueued < 256 * 1024 * 1024) {
+            socket->write(piece);
+            server->bodyBytesQueued += piece.size();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+    refill();
+}
 
 struct ButtonRecord
 {
@@ -241,13 +277,17 @@ private Q_SLOTS:
     void failures();
     void dayOfLastCheck_data();
     void dayOfLastCheck();
+    void hostileAnswers_data();
+    void hostileAnswers();
+    void redirectOnTheSameOriginFollowed();
     void openResultBoxKeepsSecondAway();
     void timerStartsTheDailyCheck_data();
     void timerStartsTheDailyCheck();
 
 private:
     // Runs one check against the fake server and waits until it has disposed of itself.
-    void runCheck(bool forced, const QString &endpoint = QString(), int timeout = 5000);
+    void runCheck(bool forced, const QString &endpoint = QString(), int timeout = 5000,
+        int deadline = VersionProtocol::defaultCheckDeadline);
 
     FakeUpdateServer *server = nullptr;
     BoxWatcher *watcher = nullptr;
@@ -292,11 +332,12 @@ void TestVersionCheck::cleanup()
     delete server;
 }
 
-void TestVersionCheck::runCheck(bool forced, const QString &endpoint, int timeout)
+void TestVersionCheck::runCheck(bool forced, const QString &endpoint, int timeout, int deadline)
 {
     QPointer<VersionCheck> check
         = new VersionCheck(window, endpoint.isEmpty() ? server->url() : endpoint);
     check->setTransferTimeout(timeout);
+    check->setDeadline(deadline);
     check->check(forced);
     QTRY_VERIFY_WITH_TIMEOUT(check.isNull(), 15000);
     QTRY_VERIFY(window->findChildren<QMessageBox *>().isEmpty());
@@ -717,6 +758,94 @@ void TestVersionCheck::dayOfLastCheck()
     runCheck(forced);
     QCOMPARE(server->requests.size(), requests);
     QCOMPARE(watcher->boxes.size(), forced ? 1 : 0);
+}
+
+void TestVersionCheck::hostileAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("redirect"); // the status of a redirect answer
+    QTest::addColumn<QString>("detail");
+
+    const QString tooLarge = u"Data transmission failure"_s;
+    const QString elsewhere = u"The server sent the check on to another address."_s;
+    QTest::newRow("one byte at a time")
+        << u"drip"_s << QByteArray() << u"The server did not answer in time."_s;
+    QTest::newRow("Content-Length of 100 MB") << u"length"_s << QByteArray() << tooLarge;
+    QTest::newRow("endless body without a length") << u"endless"_s << QByteArray() << tooLarge;
+    QTest::newRow("endless chunks") << u"chunked"_s << QByteArray() << tooLarge;
+    QTest::newRow("302 to another host") << u"other host"_s << QByteArray("302 Found") << elsewhere;
+    QTest::newRow("307 to another host")
+        << u"other host"_s << QByteArray("307 Temporary Redirect") << elsewhere;
+    QTest::newRow("307 to HTTPS on the same host")
+        << u"https"_s << QByteArray("307 Temporary Redirect") << elsewhere;
+}
+
+// Each ends well before the server would have finished, as a failure, having taken in little of
+// what was sent, and posting nothing anywhere else.
+void TestVersionCheck::hostileAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, redirect);
+    QFETCH(QString, detail);
+
+    FakeUpdateServer elsewhere;
+    QVERIFY(elsewhere.start());
+    elsewhere.body = "outdated=1\nlatest=6.6.6.6";
+    const QString target = answer == u"https"_s
+        ? u"https://127.0.0.1:%1/"_s.arg(QUrl(server->url()).port())
+        : elsewhere.url(u"localhost"_s);
+    server->respond = [&](QTcpSocket *socket) {
+        if (!redirect.isEmpty()) {
+            socket->write("HTTP/1.1 " + redirect + "\r\nLocation: " + target.toLatin1()
+                + "\r\nContent-Length: 0\r\n\r\n");
+        } else if (answer == u"drip"_s) {
+            // A minute's worth of bytes, each well within the transfer time-out of the last.
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n");
+            auto *drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write("o"); });
+            drip->start(20);
+        } else {
+            const QByteArray length = answer == u"length"_s ? "Content-Length: 100000000\r\n" : "";
+            const QByteArray encoding
+                = answer == u"chunked"_s ? "Transfer-Encoding: chunked\r\n" : "";
+            streamBody(server, socket,
+                "HTTP/1.1 200 OK\r\n" + length + encoding + "Connection: close\r\n\r\n",
+                answer == u"chunked"_s);
+        }
+    };
+    runCheck(true, QString(), 5000, 1000);
+
+    QCOMPARE(watcher->boxes.size(), 1);
+    QCOMPARE(watcher->boxes.first().text, errorText(detail));
+    QCOMPARE(lastCheck(), u"01.01.2000"_s);
+    QVERIFY(capturedMessages.contains(u"version check failed"_s));
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(elsewhere.requests.size(), 0);
+    QVERIFY2(server->bodyBytesQueued < 16 * 1024 * 1024,
+        qPrintable(QString::number(server->bodyBytesQueued)));
+}
+
+// A 307 keeps the method and the form; on the endpoint's own origin it is followed.
+void TestVersionCheck::redirectOnTheSameOriginFollowed()
+{
+    server->body = "outdated=0";
+    server->respond = [this](QTcpSocket *socket) {
+        if (server->requests.size() > 1) {
+            server->answer(socket);
+            return;
+        }
+        socket->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: /moved\r\n"
+                      "Content-Length: 0\r\n\r\n");
+    };
+    runCheck(true);
+
+    QCOMPARE(server->requests.size(), 2);
+    QVERIFY(server->requests.at(1).startsWith("POST /moved "));
+    QVERIFY(server->requests.at(1).endsWith(
+        server->requests.at(0).mid(server->requests.at(0).indexOf("\r\n\r\n"))));
+    QCOMPARE(watcher->boxes.size(), 1);
+    QCOMPARE(watcher->boxes.first().text, u"You are using the latest version."_s);
+    QCOMPARE(lastCheck(), today());
 }
 
 void TestVersionCheck::openResultBoxKeepsSecondAway()

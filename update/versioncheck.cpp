@@ -15,6 +15,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -51,13 +52,23 @@ VersionCheck::VersionCheck(QObject *parent, const QString &endpoint)
     , networkManager(new QNetworkAccessManager(this))
     , endpoint(endpoint.isEmpty() ? AppInfo::updateUrl() : endpoint)
     , transferTimeout(VersionProtocol::defaultTransferTimeout)
+    , deadline(VersionProtocol::defaultCheckDeadline)
+    , deadlineTimer(new QTimer(this))
 {
-    connect(networkManager, &QNetworkAccessManager::finished, this, &VersionCheck::onFinished);
+    // Queued, so a reply aborted inside one of its own signals is handled from the event loop.
+    connect(networkManager, &QNetworkAccessManager::finished, this, &VersionCheck::onFinished,
+        Qt::QueuedConnection);
+    deadlineTimer->setSingleShot(true);
 }
 
 void VersionCheck::setTransferTimeout(int milliseconds)
 {
     transferTimeout = milliseconds;
+}
+
+void VersionCheck::setDeadline(int milliseconds)
+{
+    deadline = milliseconds;
 }
 
 void VersionCheck::check(bool forced)
@@ -71,11 +82,21 @@ void VersionCheck::check(bool forced)
     request.setHeader(
         QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(transferTimeout);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setMaximumRedirectsAllowed(VersionProtocol::maxRedirects);
     QNetworkReply *reply = networkManager->post(
         request, VersionProtocol::encodeForm(VersionProtocol::requestFields()));
-    connect(reply, &QNetworkReply::downloadProgress, this,
-        [this, reply](
-            qint64 received, qint64 total) { onDownloadProgress(reply, received, total); });
+    // One byte past the cap is enough to know the answer is too large.
+    reply->setReadBufferSize(VersionProtocol::maxAnswerSize + 1);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onHeaders(reply); });
+    // Not downloadProgress: the reply holds that signal back for a while after each one.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onReadyRead(reply); });
+    connect(deadlineTimer, &QTimer::timeout, reply, [this, reply] {
+        pastDeadline = true;
+        reply->abort();
+    });
+    deadlineTimer->start(deadline);
 }
 
 bool VersionCheck::checkedToday() const
@@ -85,14 +106,38 @@ bool VersionCheck::checkedToday() const
     return date.isValid() && date.daysTo(QDate::currentDate()) == 0;
 }
 
-void VersionCheck::onDownloadProgress(QNetworkReply *reply, qint64 received, qint64 total)
+void VersionCheck::onHeaders(QNetworkReply *reply)
 {
-    if (answerTooLarge
-        || (received <= VersionProtocol::maxAnswerSize && total <= VersionProtocol::maxAnswerSize))
+    // Again: set before the transfer had started, the limit does not reach the thread that
+    // reads the socket, which then buffers whatever the server sends.
+    reply->setReadBufferSize(VersionProtocol::maxAnswerSize + 1);
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > VersionProtocol::maxAnswerSize)
+        refuseAnswer(reply);
+}
+
+void VersionCheck::onReadyRead(QNetworkReply *reply)
+{
+    // Taken out as it comes: a reply whose small buffer stays full can hold the transfer still.
+    takeAnswerBytes(reply);
+    if (answerBody.size() > VersionProtocol::maxAnswerSize)
+        refuseAnswer(reply);
+}
+
+void VersionCheck::takeAnswerBytes(QNetworkReply *reply)
+{
+    // An aborted reply is closed.
+    if (!reply->isOpen())
+        return;
+    answerBody += reply->read(VersionProtocol::maxAnswerSize + 1 - answerBody.size());
+}
+
+void VersionCheck::refuseAnswer(QNetworkReply *reply)
+{
+    if (answerTooLarge)
         return;
     answerTooLarge = true;
-    // Aborting finishes the reply; queued so the answer is not handled inside this signal.
-    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    reply->abort();
 }
 
 void VersionCheck::onFinished(QNetworkReply *reply)
@@ -101,13 +146,19 @@ void VersionCheck::onFinished(QNetworkReply *reply)
         return;
     reply->deleteLater();
     deleteLater();
+    deadlineTimer->stop();
 
+    if (pastDeadline && !answerTooLarge) {
+        fail(VersionProtocol::networkErrorText(QNetworkReply::TimeoutError, 0));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError && !answerTooLarge) {
         fail(VersionProtocol::networkErrorText(
             reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
         return;
     }
-    const QByteArray body = reply->read(VersionProtocol::maxAnswerSize + 1);
+    takeAnswerBytes(reply);
+    const QByteArray &body = answerBody;
     const QMap<QString, QVariant> answer = VersionProtocol::parseAnswer(body);
     if (answerTooLarge || body.size() > VersionProtocol::maxAnswerSize
         || !answer.contains(QStringLiteral("outdated"))) {

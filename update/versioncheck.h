@@ -8,14 +8,18 @@
 class QMessageBox;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 class QWidget;
 
 // One check with the update service: created on the heap with the main window as parent, check()
 // called once; the object deletes itself when the check is over. A forced check always ends with
 // a box; an automatic one speaks only of a release the user has not skipped. Result boxes carry
 // the object name "version_check", and no second one opens while one exists below the parent.
-// Every request ends: a transfer without progress for the time-out fails like any network error,
-// and an answer larger than VersionProtocol::maxAnswerSize fails as a transmission failure.
+// Every check ends, answered or failed, within its deadline (a minute unless set), and a transfer
+// without progress for the time-out fails like any network error. An answer larger than
+// VersionProtocol::maxAnswerSize fails as a transmission failure as soon as its length header or
+// its bytes pass the cap; the reply never buffers much more. Redirects are followed only to the
+// endpoint's own origin (scheme, host and port), so the form goes nowhere else.
 class VersionCheck final : public QObject
 {
     Q_OBJECT
@@ -27,6 +31,9 @@ public:
 
     // Milliseconds without progress after which a request fails; takes effect at check().
     void setTransferTimeout(int milliseconds);
+    // Milliseconds after check() by which the check has failed unless it was answered; takes
+    // effect at check().
+    void setDeadline(int milliseconds);
 
 public Q_SLOTS:
     void check(bool isForced);
@@ -34,7 +41,11 @@ public Q_SLOTS:
 
 private:
     bool checkedToday() const;
-    void onDownloadProgress(QNetworkReply *reply, qint64 received, qint64 total);
+    void onHeaders(QNetworkReply *reply);
+    void onReadyRead(QNetworkReply *reply);
+    // Moves what the reply holds into answerBody, never past one byte over the cap.
+    void takeAnswerBytes(QNetworkReply *reply);
+    void refuseAnswer(QNetworkReply *reply);
     // Logs the failure and, on a forced check, shows the error box with the detail.
     void fail(const QString &detail);
     void showConnectionError(const QString &detail);
@@ -49,5 +60,9 @@ private:
     QString endpoint;
     bool isForced = false;
     int transferTimeout;
+    int deadline;
+    QTimer *deadlineTimer = nullptr;
+    QByteArray answerBody;
     bool answerTooLarge = false;
+    bool pastDeadline = false;
 };

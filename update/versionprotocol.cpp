@@ -71,6 +71,10 @@ QString networkErrorText(QNetworkReply::NetworkError error, int httpStatus)
         return text(QT_TRANSLATE_NOOP("VersionCheck", "The server did not answer in time."));
     case QNetworkReply::OperationCanceledError:
         return text(QT_TRANSLATE_NOOP("VersionCheck", "The connection was cancelled."));
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        return text(
+            QT_TRANSLATE_NOOP("VersionCheck", "The server sent the check on to another address."));
     case QNetworkReply::SslHandshakeFailedError:
         return text(
             QT_TRANSLATE_NOOP("VersionCheck", "A secure connection could not be established."));

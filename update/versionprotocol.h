@@ -20,6 +20,11 @@ using FormFields = QList<QPair<QString, QString>>;
 constexpr qint64 maxAnswerSize = 64 * 1024;
 // How long a request may go without progress before it counts as failed.
 constexpr int defaultTransferTimeout = 30000;
+// How long a whole check may take, answered or not: a server that drips its answer byte by byte
+// never runs into the time-out above.
+constexpr int defaultCheckDeadline = 60000;
+// Redirects followed within one check, all to the endpoint's own origin.
+constexpr int maxRedirects = 5;
 
 // The application name as the service knows it: trimmed, lower case, spaces as "_".
 QString itemName(const QString &applicationName);

@@ -1213,6 +1213,10 @@
         <translation>Die Verbindung wurde abgebrochen.</translation>
     </message>
     <message>
+        <source>The server sent the check on to another address.</source>
+        <translation>Der Server hat die Prüfung an eine andere Adresse weitergeleitet.</translation>
+    </message>
+    <message>
         <source>A secure connection could not be established.</source>
         <translation>Eine sichere Verbindung konnte nicht hergestellt werden.</translation>
     </message>
