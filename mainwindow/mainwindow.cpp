@@ -71,6 +71,10 @@ MainWindow::~MainWindow()
     rulesByPage.clear();
     qDeleteAll(activeRules);
     activeRules.clear();
+    // The rows' signals reach the preview through this timer; without it they cannot call into
+    // the window while its base class destroys the list.
+    delete planRefresh;
+    planRefresh = nullptr;
     delete ui;
     ui = nullptr;
 }
