@@ -22,6 +22,6 @@ void RecoveryPrompt::settleInterruptedRuns(QWidget *parent)
     box.setDefaultButton(undo);
     box.setEscapeButton(keep);
     box.exec();
-    recovery.recover(box.clickedButton() == undo ? RunRecovery::Choice::Undo
-                                                 : RunRecovery::Choice::Keep);
+    recovery.recover(
+        box.clickedButton() == undo ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
 }

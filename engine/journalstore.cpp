@@ -61,7 +61,8 @@ void readHead(const QByteArray &head, JournalStore::Summary &summary)
     else
         return;
     bool ok = false;
-    summary.startedMs = lines.at(2).startsWith("started\t") ? lines.at(2).mid(8).toLongLong(&ok) : 0;
+    summary.startedMs
+        = lines.at(2).startsWith("started\t") ? lines.at(2).mid(8).toLongLong(&ok) : 0;
     summary.readable = ok;
 }
 
@@ -97,8 +98,9 @@ QString JournalStore::pathOf(const QString &name) const
 
 QVector<JournalStore::Summary> JournalStore::list() const
 {
-    QStringList names = QDir(folderPath).entryList(
-        { QStringLiteral("*") + suffix }, QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList names
+        = QDir(folderPath)
+              .entryList({ QStringLiteral("*") + suffix }, QDir::Files | QDir::Hidden, QDir::Name);
     QVector<Summary> summaries;
     summaries.reserve(names.size());
     for (const QString &name : std::as_const(names)) {
@@ -211,8 +213,9 @@ void JournalStore::prune() const
             remove(it->name);
         }
     }
-    QStringList broken = QDir(folderPath).entryList(
-        { QStringLiteral("*") + brokenSuffix }, QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList broken = QDir(folderPath)
+                             .entryList({ QStringLiteral("*") + brokenSuffix },
+                                 QDir::Files | QDir::Hidden, QDir::Name);
     while (broken.size() > keptRuns)
         QFile::remove(pathOf(broken.takeFirst()));
 }

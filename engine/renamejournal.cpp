@@ -3,9 +3,11 @@
 #include "engine/filerenamer.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -14,18 +16,59 @@ using Move = RenamePlan::Move;
 
 constexpr char magic[] = "parlevo-journal";
 
-// FNV-1a: fast over megabytes, and enough to tell a damaged or foreign file from ours.
+// FNV-1a over 64-bit words (the last one padded with zeros): fast over megabytes, and enough to
+// tell a damaged or foreign file from ours.
 quint64 checksum(const char *data, qsizetype size)
 {
     quint64 hash = 0xcbf29ce484222325ULL;
-    for (qsizetype i = 0; i < size; ++i) {
-        hash ^= quint8(data[i]);
-        hash *= 0x100000001b3ULL;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        hash = (hash ^ word) * 0x100000001b3ULL;
     }
-    return hash;
+    if (i < size) {
+        quint64 word = 0;
+        std::memcpy(&word, data + i, size_t(size - i));
+        hash = (hash ^ word) * 0x100000001b3ULL;
+    }
+    return hash ^ (hash >> 29);
 }
 
-void appendNumber(QByteArray &out, qint64 value)
+// Appends to a buffer sized beforehand, through a plain pointer: a journal of 100,000 steps is
+// written before the first of them, so every nanosecond per field counts.
+class Writer
+{
+public:
+    explicit Writer(QByteArray &buffer)
+        : out(buffer)
+    { }
+    // Cuts the buffer to what was written.
+    void finish() { out.resize(at); }
+
+    // Room for at least bytes more.
+    void reserve(qsizetype bytes)
+    {
+        if (out.size() - at < bytes)
+            out.resize(std::max(out.size() * 2, at + bytes));
+    }
+    void put(char c) { out.data()[at++] = c; }
+    void put(const char *text, qsizetype size)
+    {
+        std::memcpy(out.data() + at, text, size_t(size));
+        at += size;
+    }
+    template<qsizetype N> void put(const char (&literal)[N]) { put(literal, N - 1); }
+    void rewind(qsizetype size) { at = size; }
+    qsizetype size() const { return at; }
+    const char *data() const { return out.constData(); }
+
+private:
+    QByteArray &out;
+    qsizetype at = 0;
+};
+
+void appendNumber(Writer &out, qint64 value)
 {
     char digits[24];
     int at = int(sizeof digits);
@@ -37,63 +80,80 @@ void appendNumber(QByteArray &out, qint64 value)
     } while (rest != 0);
     if (negative)
         digits[--at] = '-';
-    out.append(digits + at, qsizetype(sizeof digits) - at);
+    out.reserve(24);
+    out.put(digits + at, qsizetype(sizeof digits) - at);
 }
 
-void appendHex(QByteArray &out, quint64 value)
+void appendHex(Writer &out, quint64 value)
 {
     static const char hex[] = "0123456789abcdef";
     char digits[16];
     for (int i = 15; i >= 0; --i, value >>= 4)
         digits[i] = hex[value & 15];
-    out.append(digits, 16);
+    out.reserve(16);
+    out.put(digits, 16);
 }
 
 // Names are mostly ASCII without anything to escape: those are copied as they are.
-void appendText(QByteArray &out, const QString &text)
+void appendText(Writer &out, const QString &text)
 {
-    const ushort *chars = text.utf16();
+    const QChar *chars = text.constData();
     const qsizetype size = text.size();
-    bool plain = true;
-    for (qsizetype i = 0; i < size && plain; ++i)
-        plain = chars[i] < 0x80 && chars[i] != u'\t' && chars[i] != u'\n' && chars[i] != u'\r'
-            && chars[i] != u'\\';
-    if (plain) {
-        const qsizetype at = out.size();
-        out.resize(at + size);
-        char *to = out.data() + at;
-        for (qsizetype i = 0; i < size; ++i)
-            to[i] = char(chars[i]);
-        return;
-    }
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '\t': out.append("\\t", 2); break;
-        case '\n': out.append("\\n", 2); break;
-        case '\r': out.append("\\r", 2); break;
-        case '\\': out.append("\\\\", 2); break;
-        default: out.append(c);
+    out.reserve(size);
+    const qsizetype start = out.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= 0x80 || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\\') {
+            // Again from the field's start, the slow way.
+            out.rewind(start);
+            const QByteArray utf8 = text.toUtf8();
+            out.reserve(utf8.size() * 2);
+            for (const char b : utf8) {
+                switch (b) {
+                case '\t':
+                    out.put("\\t");
+                    break;
+                case '\n':
+                    out.put("\\n");
+                    break;
+                case '\r':
+                    out.put("\\r");
+                    break;
+                case '\\':
+                    out.put("\\\\");
+                    break;
+                default:
+                    out.put(b);
+                }
+            }
+            return;
         }
+        out.put(char(c));
     }
 }
 
-void appendIdentity(QByteArray &out, const Platform::FileIdentity &identity)
+void appendIdentity(Writer &out, const Platform::FileIdentity &identity)
 {
+    out.reserve(1);
     if (!identity.valid) {
-        out.append('-');
+        out.put('-');
         return;
     }
-    appendNumber(out, qint64(identity.device));
-    out.append(':');
-    appendNumber(out, qint64(identity.inode));
+    appendHex(out, identity.device);
+    out.reserve(1);
+    out.put(':');
+    appendHex(out, identity.inode);
 }
 
 char moveCode(Move move)
 {
     switch (move) {
-    case Move::Direct: return 'D';
-    case Move::ToTemporary: return 'T';
-    case Move::FromTemporary: return 'F';
+    case Move::Direct:
+        return 'D';
+    case Move::ToTemporary:
+        return 'T';
+    case Move::FromTemporary:
+        return 'F';
     }
     return 'D';
 }
@@ -114,10 +174,12 @@ public:
         if (end < 0)
             return false;
         fields.clear();
+        const char *text = data.constData();
         qsizetype from = at;
         for (qsizetype i = at; i <= end; ++i) {
-            if (i == end || data.at(i) == '\t') {
-                fields.append(QByteArrayView(data.constData() + from, i - from));
+            if (i == end || text[i] == '\t') {
+                if (!fields.append(QByteArrayView(text + from, i - from)))
+                    break;
                 from = i + 1;
             }
         }
@@ -128,7 +190,24 @@ public:
     // Lines left at most: a count above it cannot be true.
     qsizetype bytesLeft() const { return data.size() - at; }
 
-    QVector<QByteArrayView> fields;
+    // A line's fields; no record has more than six, so a longer line reads as seven.
+    struct Fields
+    {
+        QByteArrayView views[7];
+        int count = 0;
+
+        void clear() { count = 0; }
+        bool append(QByteArrayView view)
+        {
+            if (count == 7)
+                return false;
+            views[count++] = view;
+            return true;
+        }
+        int size() const { return count; }
+        const QByteArrayView &at(int i) const { return views[i]; }
+    };
+    Fields fields;
 
 private:
     const QByteArray &data;
@@ -136,13 +215,34 @@ private:
     qsizetype lineStart = 0;
 };
 
+// A decimal number without sign or leading zeros, within [min, max] (min >= 0).
 bool toNumber(QByteArrayView field, qint64 &value, qint64 min, qint64 max)
 {
-    if (field.isEmpty() || field.size() > 20)
+    if (field.isEmpty() || field.size() > 18 || (field.size() > 1 && field.at(0) == '0'))
         return false;
-    bool ok = false;
-    value = field.toLongLong(&ok);
-    return ok && value >= min && value <= max;
+    qint64 number = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    value = number;
+    return value >= min && value <= max;
+}
+
+// Sixteen lower-case hexadecimal digits.
+bool toHex(QByteArrayView field, quint64 &value)
+{
+    if (field.size() != 16)
+        return false;
+    value = 0;
+    for (const char c : field) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value << 4 | quint64(digit);
+    }
+    return true;
 }
 
 bool toText(QByteArrayView field, QString &text)
@@ -161,11 +261,20 @@ bool toText(QByteArrayView field, QString &text)
         if (++i == field.size())
             return false;
         switch (field.at(i)) {
-        case 't': raw.append('\t'); break;
-        case 'n': raw.append('\n'); break;
-        case 'r': raw.append('\r'); break;
-        case '\\': raw.append('\\'); break;
-        default: return false;
+        case 't':
+            raw.append('\t');
+            break;
+        case 'n':
+            raw.append('\n');
+            break;
+        case 'r':
+            raw.append('\r');
+            break;
+        case '\\':
+            raw.append('\\');
+            break;
+        default:
+            return false;
         }
     }
     text = QString::fromUtf8(raw);
@@ -177,13 +286,12 @@ bool toIdentity(QByteArrayView field, Platform::FileIdentity &identity)
     identity = {};
     if (field == "-")
         return true;
-    const qsizetype colon = field.indexOf(':');
-    qint64 device = 0;
-    qint64 inode = 0;
-    if (colon < 0 || !toNumber(field.first(colon), device, 0, std::numeric_limits<qint64>::max())
-        || !toNumber(field.sliced(colon + 1), inode, 0, std::numeric_limits<qint64>::max()))
+    quint64 device = 0;
+    quint64 inode = 0;
+    if (field.size() != 33 || field.at(16) != ':' || !toHex(field.first(16), device)
+        || !toHex(field.sliced(17), inode))
         return false;
-    identity = { quint64(device), quint64(inode), true };
+    identity = { device, inode, true };
     return true;
 }
 
@@ -196,7 +304,8 @@ bool isName(const QString &name)
 bool readCount(Reader &reader, const char *key, qint64 &count)
 {
     return reader.next() && reader.fields.size() == 2 && reader.fields.at(0) == key
-        && toNumber(reader.fields.at(1), count, 0, std::min<qint64>(reader.bytesLeft() / 2, INT_MAX));
+        && toNumber(
+            reader.fields.at(1), count, 0, std::min<qint64>(reader.bytesLeft() / 2, INT_MAX));
 }
 
 bool fail(QString *error, const QString &why)
@@ -210,9 +319,9 @@ bool readEnd(QByteArrayView bits, QByteArrayView renamed, QByteArrayView sum, co
     const char *end, int steps, std::vector<bool> &done)
 {
     qint64 count = 0;
-    bool ok = false;
-    if (bits.size() != steps || !toNumber(renamed, count, 0, steps)
-        || sum.toULongLong(&ok, 16) != checksum(begin, end - begin) || !ok || sum.size() != 16)
+    quint64 expected = 0;
+    if (bits.size() != steps || !toNumber(renamed, count, 0, steps) || !toHex(sum, expected)
+        || expected != checksum(begin, end - begin))
         return false;
     done.assign(size_t(steps), false);
     for (int i = 0; i < steps; ++i) {
@@ -229,19 +338,26 @@ QByteArray RenameJournal::planText() const
 {
     const QVector<RenamePlan::Item> &items = plan.items();
     const QVector<RenamePlan::Step> &steps = plan.steps();
-    QByteArray out;
-    out.reserve(256 + steps.size() * 24 + items.size() * 64);
-    out.append(magic).append('\t');
+    QByteArray buffer(256 + steps.size() * 24 + items.size() * 80, Qt::Uninitialized);
+    Writer out(buffer);
+    out.reserve(64);
+    out.put(magic);
+    out.put('\t');
     appendNumber(out, formatVersion);
-    out.append(kind == Kind::Undo ? "\nkind\tundo\nstarted\t" : "\nkind\trun\nstarted\t");
+    out.reserve(32);
+    if (kind == Kind::Undo)
+        out.put("\nkind\tundo\nstarted\t");
+    else
+        out.put("\nkind\trun\nstarted\t");
     appendNumber(out, startedMs);
-    out.append("\nreverts\t");
+    out.reserve(16);
+    out.put("\nreverts\t");
     appendText(out, reverts);
 
     // Folders once each: the items of a run mostly share a few.
     QHash<QString, int> folderIndex;
     QVector<int> folderOf(items.size(), -1);
-    QByteArray folderLines;
+    QVector<int> folderItems;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const RenamePlan::Item &item = items.at(i);
         if (i > 0 && item.folder == items.at(i - 1).folder) {
@@ -255,72 +371,98 @@ QByteArray RenameJournal::planText() const
         }
         folderOf[i] = int(folderIndex.size());
         folderIndex.insert(item.folder, folderOf[i]);
-        folderLines.append("f\t");
-        appendText(folderLines, item.folder);
-        folderLines.append('\t');
-        appendIdentity(folderLines, item.folderIdentity);
-        folderLines.append('\n');
+        folderItems.append(int(i));
     }
-    out.append("\nfolders\t");
-    appendNumber(out, folderIndex.size());
-    out.append('\n').append(folderLines);
+    out.reserve(16);
+    out.put("\nfolders\t");
+    appendNumber(out, folderItems.size());
+    for (const int first : std::as_const(folderItems)) {
+        out.reserve(4);
+        out.put("\nf\t");
+        appendText(out, items.at(first).folder);
+        out.reserve(1);
+        out.put('\t');
+        appendIdentity(out, items.at(first).folderIdentity);
+    }
 
-    out.append("items\t");
+    out.reserve(16);
+    out.put("\nitems\t");
     appendNumber(out, items.size());
-    out.append('\n');
     for (qsizetype i = 0; i < items.size(); ++i) {
         const RenamePlan::Item &item = items.at(i);
-        out.append("i\t");
+        out.reserve(4);
+        out.put("\ni\t");
         appendNumber(out, folderOf[i]);
-        out.append('\t');
+        out.reserve(1);
+        out.put('\t');
         appendText(out, item.oldName);
-        out.append('\t');
+        out.reserve(1);
+        out.put('\t');
         appendText(out, item.temporaryName);
-        out.append('\t');
+        out.reserve(1);
+        out.put('\t');
         appendText(out, item.newName);
-        out.append('\t');
+        out.reserve(1);
+        out.put('\t');
         appendIdentity(out, i < identities.size() ? identities.at(i) : Platform::FileIdentity());
-        out.append('\n');
     }
 
-    out.append("steps\t");
+    out.reserve(16);
+    out.put("\nsteps\t");
     appendNumber(out, steps.size());
-    out.append('\n');
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const RenamePlan::Step &step = steps.at(i);
-        out.append("s\t");
+        out.reserve(4);
+        out.put("\ns\t");
         appendNumber(out, step.item);
-        out.append('\t').append(moveCode(step.move)).append(step.continuesCycle ? '1' : '0');
-        out.append('\t');
-        if (i < revertedSteps.size())
+        out.reserve(4);
+        out.put('\t');
+        out.put(moveCode(step.move));
+        out.put(step.continuesCycle ? '1' : '0');
+        out.put('\t');
+        if (i < revertedSteps.size()) {
             appendNumber(out, revertedSteps.at(i));
-        else
-            out.append('-');
-        out.append('\n');
+        } else {
+            out.reserve(1);
+            out.put('-');
+        }
     }
-    const quint64 sum = checksum(out.constData(), out.size());
-    out.append("plan\t");
+    out.reserve(1);
+    out.put('\n');
+    const quint64 sum = checksum(out.data(), out.size());
+    out.reserve(8);
+    out.put("plan\t");
     appendHex(out, sum);
-    out.append('\n');
-    return out;
+    out.reserve(1);
+    out.put('\n');
+    out.finish();
+    return buffer;
 }
 
 QByteArray RenameJournal::endText(const RenamePlan &plan, const std::vector<bool> &done)
 {
-    QByteArray out;
-    out.reserve(qsizetype(done.size()) + 64);
-    out.append("done\t");
-    appendNumber(out, renamedFiles(plan, done));
-    out.append('\t');
-    for (const bool stepDone : done)
-        out.append(stepDone ? '1' : '0');
-    const quint64 sum = checksum(out.constData(), out.size());
-    out.append('\t');
-    appendHex(out, sum);
-    out.append("\nfinished\t");
-    appendNumber(out, renamedFiles(plan, done));
-    out.append('\n');
-    return out;
+    QByteArray buffer(qsizetype(done.size()) + 96, Qt::Uninitialized);
+    const int renamed = renamedFiles(plan, done);
+    {
+        Writer out(buffer);
+        out.put("done\t");
+        appendNumber(out, renamed);
+        out.reserve(qsizetype(done.size()) + 1);
+        out.put('\t');
+        for (const bool stepDone : done)
+            out.put(stepDone ? '1' : '0');
+        const quint64 sum = checksum(out.data(), out.size());
+        out.reserve(1);
+        out.put('\t');
+        appendHex(out, sum);
+        out.reserve(16);
+        out.put("\nfinished\t");
+        appendNumber(out, renamed);
+        out.reserve(1);
+        out.put('\n');
+        out.finish();
+    }
+    return buffer;
 }
 
 QByteArray RenameJournal::undoneText()
@@ -345,7 +487,9 @@ bool RenameJournal::parse(const QByteArray &text, RenameJournal &journal, QStrin
         return fail(error, QStringLiteral("not a journal"));
     if (reader.fields.at(1) != QByteArray::number(formatVersion))
         return fail(error,
-            QStringLiteral("unknown version %1").arg(QString::fromUtf8(reader.fields.at(1).first(std::min<qsizetype>(20, reader.fields.at(1).size())))));
+            QStringLiteral("unknown version %1")
+                .arg(QString::fromUtf8(reader.fields.at(1).first(
+                    std::min<qsizetype>(20, reader.fields.at(1).size())))));
     qint64 number = 0;
     if (!reader.next() || reader.fields.size() != 2 || reader.fields.at(0) != "kind"
         || (reader.fields.at(1) != "run" && reader.fields.at(1) != "undo"))
@@ -441,10 +585,9 @@ bool RenameJournal::parse(const QByteArray &text, RenameJournal &journal, QStrin
         return fail(error, QStringLiteral("an item without its steps"));
 
     const qsizetype planEnd = reader.next() ? reader.lineBegin() : -1;
-    bool ok = false;
+    quint64 expected = 0;
     if (planEnd < 0 || reader.fields.size() != 2 || reader.fields.at(0) != "plan"
-        || reader.fields.at(1).size() != 16
-        || reader.fields.at(1).toULongLong(&ok, 16) != checksum(text.constData(), planEnd) || !ok)
+        || !toHex(reader.fields.at(1), expected) || expected != checksum(text.constData(), planEnd))
         return fail(error, QStringLiteral("plan checksum does not match"));
     journal.plan = RenamePlan(std::move(items), std::move(steps));
 
@@ -452,7 +595,7 @@ bool RenameJournal::parse(const QByteArray &text, RenameJournal &journal, QStrin
     std::vector<bool> pendingDone;
     bool hasPending = false;
     while (reader.next()) {
-        const QVector<QByteArrayView> &fields = reader.fields;
+        const Reader::Fields &fields = reader.fields;
         if (fields.size() == 4 && fields.at(0) == "done") {
             const char *begin = text.constData() + reader.lineBegin();
             hasPending = readEnd(fields.at(2), fields.at(1), fields.at(3), begin,

@@ -17,10 +17,10 @@
 // backslash inside a name is written as a backslash escape. The plan part starts with the format
 // version and the counts of folders, items and steps, and ends with a checksum of everything
 // before it. The end part is appended later: a "done" record (the renamed count, one digit per
-// step, its own checksum), then "finished" with that count again, which the end of the file shows without
-// reading the rest. An undo that took the run back appends "undone".
-// Whatever is cut off or damaged makes the part it falls in unreadable: a journal whose plan does
-// not read is rejected whole; one whose end does not read counts as interrupted.
+// step, its own checksum), then "finished" with that count again, which the end of the file shows
+// without reading the rest. An undo that took the run back appends "undone". Whatever is cut off or
+// damaged makes the part it falls in unreadable: a journal whose plan does not read is rejected
+// whole; one whose end does not read counts as interrupted.
 class RenameJournal
 {
     Q_DECLARE_TR_FUNCTIONS(RenameJournal)

@@ -59,7 +59,8 @@ std::vector<bool> RunRecovery::stepsDone(const RenameJournal &journal)
     stepInto.reserve(steps.size());
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const RenamePlan::Item &item = items.at(steps.at(i).item);
-        stepInto.insert(FileRenamer::joinPath(item.folder, journal.plan.target(steps.at(i))), int(i));
+        stepInto.insert(
+            FileRenamer::joinPath(item.folder, journal.plan.target(steps.at(i))), int(i));
     }
 
     // 1. A parked file is found by its identity: at its temporary name the cycle was open, at its
@@ -196,7 +197,8 @@ void RunRecovery::undo(Interrupted &run)
     QVector<int> reverted;
     RenameRun undoRun(UndoPlan::build(run.journal.plan, run.done, &reverted));
     int failed = 0;
-    QObject::connect(&undoRun, &RenameRun::outcomesReady, &undoRun,
+    QObject::connect(
+        &undoRun, &RenameRun::outcomesReady, &undoRun,
         [&](const QVector<RenameRun::Outcome> &outcomes) {
             for (const RenameRun::Outcome &outcome : outcomes) {
                 if (outcome.renamed)
@@ -240,8 +242,9 @@ void RunRecovery::keep(Interrupted &run)
         for (qsizetype i = open + 1; i < closing; ++i) {
             const RenamePlan::Step &step = steps.at(i);
             if (!run.done[size_t(i)])
-                run.done[size_t(i)] = renamer.rename(items.at(step.item).folder,
-                                          run.journal.plan.source(step), run.journal.plan.target(step))
+                run.done[size_t(i)]
+                    = renamer.rename(items.at(step.item).folder, run.journal.plan.source(step),
+                          run.journal.plan.target(step))
                     == FileRenamer::Result::Renamed;
         }
         const RenamePlan::Item &item = items.at(steps.at(open).item);

@@ -10,7 +10,8 @@ RenamePlan build(const RenamePlan &plan, const std::vector<bool> &done, QVector<
     using Move = RenamePlan::Move;
     const QVector<RenamePlan::Item> &items = plan.items();
     const QVector<RenamePlan::Step> &steps = plan.steps();
-    const auto isDone = [&](qsizetype step) { return size_t(step) < done.size() && done[size_t(step)]; };
+    const auto isDone
+        = [&](qsizetype step) { return size_t(step) < done.size() && done[size_t(step)]; };
 
     // Which run items were moved on from their temporary name.
     std::vector<bool> closed(size_t(items.size()), false);
@@ -55,7 +56,8 @@ RenamePlan build(const RenamePlan &plan, const std::vector<bool> &done, QVector<
             if (closed[size_t(step.item)]) {
                 undoSteps.append({ undoItemOf[step.item], Move::FromTemporary, true });
                 inCycle = false;
-            } else if (Platform::fileIdentity(FileRenamer::joinPath(item.folder, item.temporaryName))
+            } else if (Platform::fileIdentity(
+                           FileRenamer::joinPath(item.folder, item.temporaryName))
                            .valid) {
                 // Parked and never moved on, nor back: the run could do neither.
                 undoSteps.append({ addItem(item, item.temporaryName, item.oldName, QString()),

@@ -14,7 +14,8 @@ namespace UndoPlan {
 
 // plan: the run's plan as its journal holds it; done: per step, whether it was carried out.
 // revertedSteps receives, per step of the result, the run's step it takes back.
-RenamePlan build(const RenamePlan &plan, const std::vector<bool> &done, QVector<int> *revertedSteps);
+RenamePlan build(
+    const RenamePlan &plan, const std::vector<bool> &done, QVector<int> *revertedSteps);
 
 // The run's steps still done after an undo: those the undo's done steps took back are not.
 std::vector<bool> remainingDone(const std::vector<bool> &runDone, const QVector<int> &revertedSteps,

@@ -86,13 +86,15 @@ void MainWindow::undoLastRun()
         for (const RenameRun::Outcome &outcome : batch) {
             const RenamePlan::Item &item = plan.items().at(outcome.item);
             if (!outcome.renamed) {
-                failures.append(tr("%1 \u2192 %2: %3").arg(item.oldName, item.newName, outcome.reason));
+                failures.append(
+                    tr("%1 \u2192 %2: %3").arg(item.oldName, item.newName, outcome.reason));
                 continue;
             }
             ++renamedBack;
             const int row = rowOf.value(FileRenamer::joinPath(item.folder, item.oldName), -1);
             if (row >= 0)
-                list->item(row)->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, item.newName));
+                list->item(row)->setData(
+                    Qt::UserRole, FileRenamer::joinPath(item.folder, item.newName));
         }
     });
 
@@ -124,7 +126,8 @@ void MainWindow::undoLastRun()
     updateUndoAction();
 
     if (!startError.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, tr("Report"), startError, QMessageBox::NoButton, this);
+        QMessageBox box(
+            QMessageBox::Warning, tr("Report"), startError, QMessageBox::NoButton, this);
         MessageBoxes::addCloseButton(box, tr("Close"));
         box.exec();
         return;

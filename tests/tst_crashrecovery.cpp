@@ -64,11 +64,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("choice");
         for (quint32 seed = 1; seed <= 8; ++seed)
             QTest::addRow("seed %u, %s", seed, seed % 2 ? "undo" : "keep")
-                << seed << false << int(seed % 2 ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
+                << seed << false
+                << int(seed % 2 ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
         QTest::newRow("killed at once") << 0u << false << int(RunRecovery::Choice::Undo);
         for (quint32 seed = 11; seed <= 14; ++seed)
             QTest::addRow("seed %u from outside, %s", seed, seed % 2 ? "undo" : "keep")
-                << seed << true << int(seed % 2 ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
+                << seed << true
+                << int(seed % 2 ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
     }
     void killedRunIsRecovered()
     {
@@ -99,8 +101,8 @@ private Q_SLOTS:
         QRandomGenerator random(seed);
         const int killAt = seed == 0 ? 0 : killFromOutside ? -1 : random.bounded(steps + 1);
         QProcess process;
-        process.start(crashProgram,
-            { folder, pairFile.fileName(), journals, QString::number(killAt) });
+        process.start(
+            crashProgram, { folder, pairFile.fileName(), journals, QString::number(killAt) });
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
         if (killFromOutside) {
             QVERIFY(process.waitForReadyRead(10000));
@@ -111,7 +113,7 @@ private Q_SLOTS:
         if (!killFromOutside)
             QCOMPARE(process.exitStatus(), QProcess::CrashExit);
 
-        RunRecovery recovery { JournalStore(journals) };
+        RunRecovery recovery{ JournalStore(journals) };
         if (!recovery.findInterrupted()) {
             // Killed before the journal was complete, so before the first step; or, killed from
             // outside, after the run's end.

@@ -99,13 +99,14 @@ UndoResult undoLast(const JournalStore &store)
     result.prepared = undo.prepare(&error);
     if (!result.prepared)
         return result;
-    QObject::connect(&undo, &UndoRun::outcomesReady, &undo,
-        [&](const QVector<RenameRun::Outcome> &outcomes) {
+    QObject::connect(
+        &undo, &UndoRun::outcomesReady, &undo, [&](const QVector<RenameRun::Outcome> &outcomes) {
             for (const RenameRun::Outcome &outcome : outcomes) {
                 if (outcome.renamed)
                     ++result.renamedBack;
                 else
-                    result.failures.insert(undo.plan().items().at(outcome.item).oldName, outcome.reason);
+                    result.failures.insert(
+                        undo.plan().items().at(outcome.item).oldName, outcome.reason);
             }
         });
     QSignalSpy finished(&undo, &UndoRun::finished);
@@ -169,8 +170,10 @@ private Q_SLOTS:
         QCOMPARE(int(std::count(journal.done.begin(), journal.done.end(), true)),
             int(plan.steps().size()));
         for (qsizetype i = 0; i < plan.steps().size(); ++i) {
-            QCOMPARE(journal.plan.source(journal.plan.steps().at(i)), plan.source(plan.steps().at(i)));
-            QCOMPARE(journal.plan.target(journal.plan.steps().at(i)), plan.target(plan.steps().at(i)));
+            QCOMPARE(
+                journal.plan.source(journal.plan.steps().at(i)), plan.source(plan.steps().at(i)));
+            QCOMPARE(
+                journal.plan.target(journal.plan.steps().at(i)), plan.target(plan.steps().at(i)));
         }
     }
 
@@ -205,10 +208,10 @@ private Q_SLOTS:
     void undoTakesRunBack_data()
     {
         QTest::addColumn<Pairs>("pairs");
-        QTest::newRow("plain") << Pairs { { u"a"_s, u"x"_s }, { u"b"_s, u"y"_s } };
-        QTest::newRow("swap") << Pairs { { u"a"_s, u"b"_s }, { u"b"_s, u"a"_s } };
-        QTest::newRow("rotation")
-            << Pairs { { u"a"_s, u"b"_s }, { u"b"_s, u"c"_s }, { u"c"_s, u"a"_s } };
+        QTest::newRow("plain") << Pairs{ { u"a"_s, u"x"_s }, { u"b"_s, u"y"_s } };
+        QTest::newRow("swap") << Pairs{ { u"a"_s, u"b"_s }, { u"b"_s, u"a"_s } };
+        QTest::newRow("rotation") << Pairs{ { u"a"_s, u"b"_s }, { u"b"_s, u"c"_s },
+            { u"c"_s, u"a"_s } };
         Pairs shift;
         for (int i = 1; i <= 9; ++i)
             shift.append({ u"photo_%1"_s.arg(i), u"photo_%1"_s.arg(i + 1) });
@@ -300,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(FileRenamer::joinPath(folder, u"f4"_s)));
         writeFile(FileRenamer::joinPath(folder, u"f1"_s), "new f1");
         const UndoResult undo = undoLast(store);
-        QCOMPARE(undo.failures.keys(), (QStringList { u"f2"_s, u"f3"_s, u"f4"_s, u"renamed"_s }));
+        QCOMPARE(undo.failures.keys(), (QStringList{ u"f2"_s, u"f3"_s, u"f4"_s, u"renamed"_s }));
         QVERIFY(undo.failures.value(u"renamed"_s).contains(u"renamed, moved or deleted"_s));
         QVERIFY(undo.failures.value(u"f4"_s).contains(u"renamed, moved or deleted"_s));
         QVERIFY(undo.failures.value(u"f2"_s).contains(u"taken again"_s));
@@ -325,7 +328,7 @@ private Q_SLOTS:
         for (const QString &name : { u"c"_s, u"b"_s, u"a"_s }) {
             const UndoResult undo = undoLast(JournalStore(journalFolder));
             QVERIFY(undo.prepared);
-            QCOMPARE(snapshot(folder).keys(), QStringList { name });
+            QCOMPARE(snapshot(folder).keys(), QStringList{ name });
         }
         QVERIFY(!undoLast(JournalStore(journalFolder)).prepared);
     }
@@ -339,7 +342,7 @@ private Q_SLOTS:
         for (int i = 0; i < JournalStore::keptRuns; ++i)
             QVERIFY(undoLast(store).prepared);
         QVERIFY(!undoLast(store).prepared);
-        QCOMPARE(snapshot(folder).keys(), QStringList { u"n3"_s });
+        QCOMPARE(snapshot(folder).keys(), QStringList{ u"n3"_s });
     }
 
     // Every point a run can be interrupted at: the steps done are read back from the disk, and
@@ -370,7 +373,8 @@ private Q_SLOTS:
                 RunRecovery recovery(store);
                 QVERIFY(recovery.findInterrupted());
                 QCOMPARE(recovery.totalFiles(), mixedRenames.size());
-                recovery.recover(choice == 0 ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
+                recovery.recover(
+                    choice == 0 ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
                 QVERIFY(logMessages().join(u'\n').contains(
                     choice == 0 ? u"Undo those renames"_s : u"Keep them"_s));
                 const QMap<QString, QByteArray> after = snapshot(folder);
@@ -417,10 +421,18 @@ private Q_SLOTS:
         QByteArray text = file.readAll();
         file.close();
         switch (damage) {
-        case 0: text.chop(text.size() / 3); break;
-        case 1: text.replace("parlevo-journal\t1", "parlevo-journal\t9"); break;
-        case 2: text = QByteArray(4000, '\x7f'); break;
-        case 3: text[text.indexOf("\ni\t") + 5] ^= 1; break;
+        case 0:
+            text.chop(text.size() / 3);
+            break;
+        case 1:
+            text.replace("parlevo-journal\t1", "parlevo-journal\t9");
+            break;
+        case 2:
+            text = QByteArray(4000, '\x7f');
+            break;
+        case 3:
+            text[text.indexOf("\ni\t") + 5] ^= 1;
+            break;
         case 4:
             // Its files' folder has gone; another folder holds the same names.
             QVERIFY(QDir(other).removeRecursively());
@@ -462,10 +474,28 @@ private Q_SLOTS:
         }
     }
 
+    // The fuzzer's seeds are journals as this version writes them: finished, interrupted, undo.
+    void fuzzSeedsRead()
+    {
+        const QDir seeds(QStringLiteral(PARLEVO_FIXTURES_DIR "/../fuzz/corpus/journal"));
+        const QMap<QString, RenameJournal::State> states
+            = { { u"finished"_s, RenameJournal::State::Finished },
+                  { u"interrupted"_s, RenameJournal::State::Unfinished },
+                  { u"undo"_s, RenameJournal::State::Undone } };
+        for (auto it = states.cbegin(); it != states.cend(); ++it) {
+            QFile file(seeds.filePath(it.key()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            RenameJournal journal;
+            QString error;
+            QVERIFY2(RenameJournal::parse(file.readAll(), journal, &error), qPrintable(error));
+            QCOMPARE(journal.state, it.value());
+        }
+    }
+
 private:
     QTemporaryDir dir;
     QString folder;
-    JournalStore store { QString() };
+    JournalStore store{ QString() };
 };
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -108,7 +108,7 @@ private Q_SLOTS:
     void ctrlZTakesTheRunBack()
     {
         renameFiles({ u"f0.txt"_s, u"f1.txt"_s });
-        QCOMPARE(names(), (QStringList { u"g0.txt"_s, u"g1.txt"_s }));
+        QCOMPARE(names(), (QStringList{ u"g0.txt"_s, u"g1.txt"_s }));
         // The report box closed, the window takes the keys again.
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(closer.reports, 1);
         QCOMPARE(closer.text, u"Total 2\nRenamed back 2\nFailed 0"_s);
-        QCOMPARE(names(), (QStringList { u"f0.txt"_s, u"f1.txt"_s }));
+        QCOMPARE(names(), (QStringList{ u"f0.txt"_s, u"f1.txt"_s }));
         for (int row = 0; row < list()->count(); ++row)
             QCOMPARE(QFileInfo(list()->storedPath(row)).fileName(), u"f%1.txt"_s.arg(row));
         QVERIFY(!undoAction()->isEnabled());
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QTest::keyClick(filter, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(filter->text() != u"abc"_s);
         QCOMPARE(closer.reports, 0);
-        QCOMPARE(names(), QStringList { u"g0.txt"_s });
+        QCOMPARE(names(), QStringList{ u"g0.txt"_s });
         QVERIFY(undoAction()->isEnabled());
     }
 
@@ -149,9 +149,10 @@ private Q_SLOTS:
         ReportCloser closer;
         undoAction()->trigger();
         QCOMPARE(closer.text, u"Total 2\nRenamed back 1\nFailed 1"_s);
-        QVERIFY2(closer.details.startsWith(u"g1.txt \u2192 f1.txt: "_s), qPrintable(closer.details));
+        QVERIFY2(
+            closer.details.startsWith(u"g1.txt \u2192 f1.txt: "_s), qPrintable(closer.details));
         QVERIFY(closer.details.contains(u"renamed, moved or deleted"_s));
-        QCOMPARE(names(), QStringList { u"f0.txt"_s });
+        QCOMPARE(names(), QStringList{ u"f0.txt"_s });
     }
 
     // Start-up's question about an interrupted run, answered both ways.
@@ -159,8 +160,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("undo") << u"buttonRecoveryUndo"_s << QStringList { u"a"_s, u"b"_s, u"c"_s };
-        QTest::newRow("keep") << u"buttonRecoveryKeep"_s << QStringList { u"a"_s, u"b"_s, u"z"_s };
+        QTest::newRow("undo") << u"buttonRecoveryUndo"_s << QStringList{ u"a"_s, u"b"_s, u"c"_s };
+        QTest::newRow("keep") << u"buttonRecoveryKeep"_s << QStringList{ u"a"_s, u"b"_s, u"z"_s };
     }
     void interruptedRunIsAskedAbout()
     {
@@ -176,16 +177,16 @@ private Q_SLOTS:
         }
         const QString folder = QDir(files->path()).canonicalPath();
         DiskFolderContents contents;
-        const RenamePlan plan = RenamePlan::build(
-            { { folder, u"c"_s, u"z"_s, {} }, { folder, u"a"_s, u"b"_s, {} },
-                { folder, u"b"_s, u"a"_s, {} } },
-            contents);
+        const RenamePlan plan
+            = RenamePlan::build({ { folder, u"c"_s, u"z"_s, {} }, { folder, u"a"_s, u"b"_s, {} },
+                                    { folder, u"b"_s, u"a"_s, {} } },
+                contents);
         RunJournal journal;
         QVERIFY(journal.runStarting(plan, nullptr));
         FileRenamer renamer;
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(renamer.rename(folder, plan.source(plan.steps().at(i)),
-                         plan.target(plan.steps().at(i))),
+            QCOMPARE(renamer.rename(
+                         folder, plan.source(plan.steps().at(i)), plan.target(plan.steps().at(i))),
                 FileRenamer::Result::Renamed);
         AppLog::instance()->clearPending();
 
@@ -205,10 +206,14 @@ private Q_SLOTS:
             QFile file(files->filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(file.readAll()),
-                answer.endsWith(u"Undo"_s) ? name : name == u"z"_s ? u"c"_s : name == u"a"_s ? u"b"_s : u"a"_s);
+                answer.endsWith(u"Undo"_s) ? name
+                    : name == u"z"_s       ? u"c"_s
+                    : name == u"a"_s       ? u"b"_s
+                                           : u"a"_s);
         }
         const QString log = AppLog::instance()->takePending().join(u'\n');
-        QVERIFY(log.contains(answer.endsWith(u"Undo"_s) ? u"Undo those renames"_s : u"Keep them"_s));
+        QVERIFY(
+            log.contains(answer.endsWith(u"Undo"_s) ? u"Undo those renames"_s : u"Keep them"_s));
         // Settled: the next start asks nothing.
         RecoveryPrompt::settleInterruptedRuns();
     }

@@ -35,11 +35,11 @@ int main(int argc, char **argv)
     for (const QByteArray &line : pairs.readAll().split('\n')) {
         const QList<QByteArray> names = line.split('\t');
         if (names.size() == 2)
-            requests.append(
-                { folder, QString::fromUtf8(names.at(0)), QString::fromUtf8(names.at(1)), identity });
+            requests.append({ folder, QString::fromUtf8(names.at(0)),
+                QString::fromUtf8(names.at(1)), identity });
     }
     DiskFolderContents contents;
-    RunJournal journal { JournalStore(args.at(3)) };
+    RunJournal journal{ JournalStore(args.at(3)) };
     RenameRun run(RenamePlan::build(requests, contents));
     run.setObserver(&journal);
     const int killAt = args.at(4).toInt();

@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray text = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray text
+        = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     RenameJournal journal;
     QString error;
     if (!RenameJournal::parse(text, journal, &error)) {

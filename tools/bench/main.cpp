@@ -8,10 +8,13 @@
 // default) and measures, on the offscreen platform:
 //   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included
 //   preview   the preview of every row with a chain of Replace, Insert Text and Enumerate
-//   rename    the whole rename run, until its report box opens
+//   rename    the whole rename run with its journal, as users run it, until its report box opens
 //   baseline  the same renames as a bare renameat2 loop over a fresh copy of the folder, once
 //             before and once after the run, at the mean of the two times: the machine's speed
 //             drifts over the seconds of a measurement, and bracketing the run cancels that drift
+//   undo      Undo Last Run of that run, until its report box opens, against the bare loop of the
+//             reverse renames, bracketed as the baseline; and the time the journal of a run of
+//             that many steps takes to write, before the first step and after the last
 //   metadata  the preview of as many small JPEG files with Exif dates under an Insert Metadata
 //             rule: cold (every file read, until the last row and the plan are shown) and warm
 //             (all fields cached), against the same preview under an Insert Text rule
@@ -21,12 +24,16 @@
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "engine/filerenamer.h"
+#include "engine/journalstore.h"
+#include "engine/renameplan.h"
+#include "engine/runjournal.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
 #include "metadata/metadatacache.h"
 #include "rules/ruleentry.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -73,6 +80,9 @@ struct Figures
     double baselineSeconds = 0;
     QString report;
     int baselineFailures = 0;
+    double undoSeconds = 0;
+    double undoBaselineSeconds = 0;
+    QString undoReport;
 };
 
 // IMG_000123.JPG and the like, 100 files per folder two levels down; one in ten has an
@@ -216,6 +226,68 @@ double secondsOf(const QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+// Undo Last Run of the run just made, until its report box opens, bracketed by the bare loop of
+// the reverse renames over the two copies, which the baseline left renamed.
+void measureUndo(MainWindow &window, const RenamePairs &pairsBefore, const RenamePairs &pairsAfter,
+    Figures &figures)
+{
+    RenamePairs backBefore;
+    RenamePairs backAfter;
+    for (const auto &[from, to] : pairsBefore)
+        backBefore.emplace_back(to, from);
+    for (const auto &[from, to] : pairsAfter)
+        backAfter.emplace_back(to, from);
+    ::sync();
+    QElapsedTimer clock;
+    clock.start();
+    figures.baselineFailures += renameLoop(backBefore);
+    const double before = secondsOf(clock);
+
+    ::sync();
+    ReportCloser closer(clock);
+    qApp->installEventFilter(&closer);
+    clock.restart();
+    window.findChild<QAction *>(QStringLiteral("actionUndoLastRun"))->trigger();
+    qApp->removeEventFilter(&closer);
+    figures.undoSeconds = closer.seconds;
+    figures.undoReport = closer.text;
+
+    ::sync();
+    clock.restart();
+    figures.baselineFailures += renameLoop(backAfter);
+    figures.undoBaselineSeconds = (before + secondsOf(clock)) / 2;
+}
+
+// Writing the journal of a run of count steps, start and end, as the run does before its first
+// step and after its last.
+void measureJournal(int count)
+{
+    QTemporaryDir folder;
+    QVector<RenamePlan::Item> items(count);
+    QVector<RenamePlan::Step> steps(count);
+    for (int i = 0; i < count; ++i) {
+        items[i].folder
+            = QStringLiteral("/home/user/Pictures/set%1").arg(i / 1000, 3, 10, QLatin1Char('0'));
+        items[i].oldName = QStringLiteral("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
+        items[i].newName = QStringLiteral("Photo_x%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
+        steps[i].item = i;
+    }
+    const RenamePlan plan(items, steps);
+    RunJournal journal{ JournalStore(folder.path()) };
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    if (!journal.runStarting(plan, &error)) {
+        std::fprintf(stderr, "parlevo-bench: %s\n", qPrintable(error));
+        return;
+    }
+    const double start = secondsOf(clock);
+    clock.restart();
+    journal.runEnded(plan, std::vector<bool>(size_t(count), true));
+    std::printf("journal: %d steps, %.1f ms before the first step, %.1f ms after the last\n", count,
+        start * 1e3, secondsOf(clock) * 1e3);
+}
+
 bool measure(int count, const QString &base, Figures &figures)
 {
     QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
@@ -273,6 +345,7 @@ bool measure(int count, const QString &base, Figures &figures)
     clock.restart();
     figures.baselineFailures += renameLoop(pairsAfter);
     figures.baselineSeconds = (before + secondsOf(clock)) / 2;
+    measureUndo(window, pairsBefore, pairsAfter, figures);
     return true;
 }
 
@@ -461,6 +534,12 @@ int main(int argc, char **argv)
             printRate("preview", figures.rows, figures.previewSeconds);
             printRate("rename", figures.rows, figures.renameSeconds);
             printRate("baseline", figures.rows, figures.baselineSeconds);
+            printRate("undo", figures.rows, figures.undoSeconds);
+            printRate("undo baseline", figures.rows, figures.undoBaselineSeconds);
+            std::printf("undo/baseline: %.2f (%s)\n",
+                figures.undoSeconds > 0 ? figures.undoBaselineSeconds / figures.undoSeconds : 0.0,
+                qPrintable(figures.undoReport.section(QLatin1Char('\n'), 2)));
+            measureJournal(count);
             if (!measureMetadata(count, base))
                 return 1;
             const QString failed = figures.report.section(QLatin1Char('\n'), 2);
