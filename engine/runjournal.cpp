@@ -50,10 +50,8 @@ bool RunJournal::runStarting(const RenamePlan &plan, QString *error)
     record.startedMs = QDateTime::currentMSecsSinceEpoch();
     record.state = RenameJournal::State::Unfinished;
     name = journalStore.create(record.startedMs, record.planText(), error);
-    if (name.isEmpty()) {
-        AppLog::instance()->write(error ? *error : tr("The journal could not be written."));
+    if (name.isEmpty())
         return false;
-    }
     journalStore.prune();
     return true;
 }

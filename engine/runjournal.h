@@ -11,8 +11,8 @@
 
 // Keeps the journal of a rename run: before the first step the whole plan goes to a new journal
 // file of the store, synced to the disk, and at the end which steps were done and the finished
-// mark. A journal that cannot be written stops the run before any file is touched. Only the
-// files with a step are written down.
+// mark. A journal that cannot be written stops the run before any file is touched (the run's
+// caller shows and logs why). Only the files with a step are written down.
 class RunJournal final : public RunObserver
 {
     Q_DECLARE_TR_FUNCTIONS(RunJournal)

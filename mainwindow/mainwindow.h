@@ -156,6 +156,8 @@ private:
     bool moveCurrentFile(int offset);
     bool removeSelectedFiles();
     void showRenameReport(const QString &report, const QStringList &failures);
+    // Logs why a run could not start and says it in a warning box.
+    void showRunError(const QString &error);
 
     // mainwindowundo.cpp
     void setupUndo();

@@ -13,14 +13,9 @@
 #include "ui_mainwindow.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QMessageBox>
-#include <QTimer>
 
 namespace {
-
-// How often the dialog's bar asks the run how far it is.
-constexpr int progressIntervalMs = 50;
 
 // What a run did, as the report counts it.
 struct RunTally
@@ -94,44 +89,33 @@ void MainWindow::on_buttonRename_clicked()
 
     ProgressDialog dialog(this);
     dialog.setWindowTitle(tr("Please wait"));
-    dialog.setBarMode(true);
     dialog.setTotal(int(plan.steps().size()));
-    dialog.setCurrent(0);
-    QTimer progress;
-    progress.setInterval(progressIntervalMs);
-    connect(&progress, &QTimer::timeout, &dialog, [&] { dialog.setCurrent(run.stepsTaken()); });
-    bool ended = false;
     QString startError;
-    QEventLoop afterCancel;
-    connect(&run, &RenameRun::finished, this, [&](bool, const QString &error) {
-        ended = true;
+    connect(&run, &RenameRun::finished, &dialog, [&](bool, const QString &error) {
         startError = error;
-        dialog.accept();
-        afterCancel.quit();
+        dialog.workerEnded();
     });
-    connect(&dialog, &QDialog::rejected, &run, &RenameRun::cancel);
     run.start();
-    progress.start();
-    dialog.exec();
-    // After a Cancel the step in progress, or the cycle it belongs to, still ends; the window
-    // takes no input until then.
-    if (!ended)
-        afterCancel.exec(QEventLoop::ExcludeUserInputEvents);
-    progress.stop();
+    dialog.runWorker([&run] { return run.stepsTaken(); }, [&run] { run.cancel(); });
     on_buttonPreview_clicked();
     updateUndoAction();
 
     if (!startError.isEmpty()) {
-        AppLog::instance()->write(startError);
-        QMessageBox box(QMessageBox::Warning, tr("Report"), startError, QMessageBox::NoButton, this);
-        MessageBoxes::addCloseButton(box, tr("Close"));
-        box.exec();
+        showRunError(startError);
         return;
     }
     const QString report = tr("Total") + QLatin1Char(' ') + QString::number(total)
         + QLatin1Char('\n') + tr("Processed") + QLatin1Char(' ') + QString::number(tally.processed)
         + QLatin1Char('\n') + tr("Failed") + QLatin1Char(' ') + QString::number(tally.failed);
     showRenameReport(report, tally.failures);
+}
+
+void MainWindow::showRunError(const QString &error)
+{
+    AppLog::instance()->write(error);
+    QMessageBox box(QMessageBox::Warning, tr("Report"), error, QMessageBox::NoButton, this);
+    MessageBoxes::addCloseButton(box, tr("Close"));
+    box.exec();
 }
 
 void MainWindow::showRenameReport(const QString &report, const QStringList &failures)

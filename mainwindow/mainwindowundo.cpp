@@ -1,7 +1,6 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/applog.h"
-#include "dialogs/messageboxes.h"
 #include "engine/filerenamer.h"
 #include "engine/journalstore.h"
 #include "engine/undorun.h"
@@ -11,17 +10,8 @@
 #include "ui_mainwindow.h"
 
 #include <QDateTime>
-#include <QEventLoop>
 #include <QHash>
-#include <QMessageBox>
-#include <QTimer>
 #include <QToolButton>
-
-namespace {
-
-constexpr int progressIntervalMs = 50;
-
-} // namespace
 
 void MainWindow::setupUndo()
 {
@@ -65,9 +55,7 @@ void MainWindow::undoLastRun()
     QString error;
     if (!undo.prepare(&error)) {
         updateUndoAction();
-        QMessageBox box(QMessageBox::Warning, tr("Report"), error, QMessageBox::NoButton, this);
-        MessageBoxes::addCloseButton(box, tr("Close"));
-        box.exec();
+        showRunError(error);
         return;
     }
     const RenamePlan &plan = undo.plan();
@@ -100,36 +88,19 @@ void MainWindow::undoLastRun()
 
     ProgressDialog dialog(this);
     dialog.setWindowTitle(tr("Please wait"));
-    dialog.setBarMode(true);
     dialog.setTotal(int(plan.steps().size()));
-    dialog.setCurrent(0);
-    QTimer progress;
-    progress.setInterval(progressIntervalMs);
-    connect(&progress, &QTimer::timeout, &dialog, [&] { dialog.setCurrent(undo.stepsTaken()); });
-    bool ended = false;
     QString startError;
-    QEventLoop afterCancel;
-    connect(&undo, &UndoRun::finished, this, [&](bool, const QString &runError) {
-        ended = true;
+    connect(&undo, &UndoRun::finished, &dialog, [&](bool, const QString &runError) {
         startError = runError;
-        dialog.accept();
-        afterCancel.quit();
+        dialog.workerEnded();
     });
-    connect(&dialog, &QDialog::rejected, &undo, &UndoRun::cancel);
     undo.start();
-    progress.start();
-    dialog.exec();
-    if (!ended)
-        afterCancel.exec(QEventLoop::ExcludeUserInputEvents);
-    progress.stop();
+    dialog.runWorker([&undo] { return undo.stepsTaken(); }, [&undo] { undo.cancel(); });
     on_buttonPreview_clicked();
     updateUndoAction();
 
     if (!startError.isEmpty()) {
-        QMessageBox box(
-            QMessageBox::Warning, tr("Report"), startError, QMessageBox::NoButton, this);
-        MessageBoxes::addCloseButton(box, tr("Close"));
-        box.exec();
+        showRunError(startError);
         return;
     }
     const int total = undo.reverted().renamedFiles;

@@ -1,16 +1,21 @@
 #include "mainwindow/progressdialog.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+// How often the bar asks the worker how far it is.
+constexpr int progressIntervalMs = 50;
 
 QWidget *pageHolding(QWidget *content, QWidget *parent)
 {
@@ -77,4 +82,33 @@ void ProgressDialog::setCurrent(int step)
 void ProgressDialog::setTotal(int steps)
 {
     total = steps;
+}
+
+void ProgressDialog::runWorker(
+    const std::function<int()> &stepsTaken, const std::function<void()> &cancel)
+{
+    setBarMode(true);
+    setCurrent(0);
+    workerRunning = true;
+    QTimer progress;
+    progress.setInterval(progressIntervalMs);
+    connect(&progress, &QTimer::timeout, this, [&] { setCurrent(stepsTaken()); });
+    const QMetaObject::Connection cancelling = connect(this, &QDialog::rejected, this, cancel);
+    progress.start();
+    exec();
+    if (workerRunning) {
+        QEventLoop loop;
+        afterCancel = &loop;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        afterCancel = nullptr;
+    }
+    disconnect(cancelling);
+}
+
+void ProgressDialog::workerEnded()
+{
+    workerRunning = false;
+    accept();
+    if (afterCancel)
+        afterCancel->quit();
 }

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -27,6 +30,13 @@ public:
     // The caller writes the label page's text.
     QLabel *textLabel() const { return label; }
 
+    // Shows the dialog in bar mode while a worker that was started runs, and returns once
+    // workerEnded() has been called (connect the worker's end to it). The bar follows
+    // stepsTaken(); Cancel calls cancel(), and then, as the step in progress still ends, the
+    // window takes no input until the worker has ended.
+    void runWorker(const std::function<int()> &stepsTaken, const std::function<void()> &cancel);
+    void workerEnded();
+
 private:
     bool barMode = true;
     int current = 0;
@@ -35,4 +45,6 @@ private:
     QLabel *label = nullptr;
     QProgressBar *progressBar = nullptr;
     QStackedWidget *pages = nullptr;
+    bool workerRunning = false;
+    QEventLoop *afterCancel = nullptr;
 };

@@ -155,6 +155,18 @@ private Q_SLOTS:
         QCOMPARE(names(), QStringList{ u"f0.txt"_s });
     }
 
+    void runWithoutJournalDoesNotStart()
+    {
+        // A file where the journal folder would be: as root, a read-only folder would be written.
+        QFile blocker(dataDir.filePath(u"journal"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        renameFiles({ u"f0.txt"_s }, u"The renaming was not started, because its journal"_s);
+        QVERIFY(QFile::remove(blocker.fileName()));
+        QCOMPARE(names(), QStringList{ u"f0.txt"_s });
+        QVERIFY(!undoAction()->isEnabled());
+    }
+
     // Start-up's question about an interrupted run, answered both ways.
     void interruptedRunIsAskedAbout_data()
     {
@@ -226,8 +238,9 @@ private:
     QAction *undoAction() const { return window->findChild<QAction *>(u"actionUndoLastRun"_s); }
     QStringList names() const { return QDir(files->path()).entryList(QDir::Files, QDir::Name); }
 
-    // Lists the files and renames them with Replace "f" by "g".
-    void renameFiles(const QStringList &fileNames)
+    // Lists the files and renames them with Replace "f" by "g"; the box that closes the run
+    // starts with report.
+    void renameFiles(const QStringList &fileNames, const QString &report = u"Total"_s)
     {
         for (const QString &name : fileNames) {
             QFile file(files->filePath(name));
@@ -246,6 +259,7 @@ private:
         ReportCloser closer;
         QTest::mouseClick(window->findChild<QPushButton *>(u"buttonRename"_s), Qt::LeftButton);
         QCOMPARE(closer.reports, 1);
+        QVERIFY2(closer.text.startsWith(report), qPrintable(closer.text));
     }
 
     QTemporaryDir dataDir;

@@ -1030,10 +1030,6 @@
 <context>
     <name>RunJournal</name>
     <message>
-        <source>The journal could not be written.</source>
-        <translation>Das Journal konnte nicht geschrieben werden.</translation>
-    </message>
-    <message>
         <source>The end of the renaming could not be written to its journal %1: %2</source>
         <translation>Das Ende des Umbenennens konnte nicht in sein Journal %1 geschrieben werden: %2</translation>
     </message>
