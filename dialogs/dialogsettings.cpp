@@ -8,9 +8,12 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/desktop.h"
 #include "platform/platform.h"
-#include "update/versioncheck.h"
 
+#include "buildconfig.h"
 #include "ui_dialogsettings.h"
+#if PARLEVO_VERSION_CHECK
+#include "update/versioncheck.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -53,6 +56,13 @@ DialogSettings::DialogSettings(QWidget *parent, Qt::WindowFlags flags)
     , ui(new Ui::DialogSettings)
 {
     ui->setupUi(this);
+#if !PARLEVO_VERSION_CHECK
+    // The package manager brings the updates: neither the option nor the button is offered. They
+    // stay in the form, hidden, because its retranslation sets their texts.
+    ui->checkBoxFinal->hide();
+    ui->pushButtonUpdate->hide();
+    ui->line_2->hide();
+#endif
     ui->listWidget->setCurrentRow(0);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -95,7 +105,9 @@ void DialogSettings::loadOptions()
     const ConfigStore *store = ConfigStore::instance();
     ui->checkBoxMinimizeToTrayicon->setChecked(store->getBool(MiscMinimizeToTrayIcon, false));
     ui->checkBoxDisableSplash->setChecked(store->getBool(MiscDisableSplashScreen, false));
+#if PARLEVO_VERSION_CHECK
     ui->checkBoxFinal->setChecked(store->getBool(VersionCheckAuto, true));
+#endif
     ui->checkBoxRestoreLayout->setChecked(store->getBool(WindowLayoutRestore, true));
     ui->checkBoxRestoreGeometry->setChecked(store->getBool(WindowGeometryRestore, true));
     ui->checkBoxMinimizeOnStart->setChecked(store->getBool(MiscMinimizeOnStart, false));
@@ -109,7 +121,9 @@ void DialogSettings::saveOptions()
     store->set(MiscMinimizeOnStart, ui->checkBoxMinimizeOnStart->isChecked());
     store->set(WindowLayoutRestore, ui->checkBoxRestoreLayout->isChecked());
     store->set(WindowGeometryRestore, ui->checkBoxRestoreGeometry->isChecked());
+#if PARLEVO_VERSION_CHECK
     store->set(VersionCheckAuto, ui->checkBoxFinal->isChecked());
+#endif
 }
 
 void DialogSettings::showPage(int page)
@@ -146,11 +160,13 @@ void DialogSettings::retranslate()
 
 void DialogSettings::on_pushButtonUpdate_clicked()
 {
+#if PARLEVO_VERSION_CHECK
     // The check and its result box belong to the main window, so they outlive this dialog.
     QWidget *window = parentWidget();
     const auto *mainWindow = qobject_cast<const MainWindow *>(window);
     auto *check = new VersionCheck(window, mainWindow ? mainWindow->updateUrl() : QString());
     check->check(true);
+#endif
 }
 
 void DialogSettings::on_pushButtonDonate_clicked()

@@ -36,6 +36,7 @@ public Q_SLOTS:
     void onInfoButtonClicked(int idx);
     // Switches to the language selected in the language list.
     void retranslate();
+    // "Check Now"; does nothing in a build without the version check, which has no such button.
     void on_pushButtonUpdate_clicked();
     void on_pushButtonDonate_clicked();
     // Removes the auto-start entry when it is on, writes it otherwise, and reports the result.

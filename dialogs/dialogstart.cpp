@@ -1,5 +1,6 @@
 #include "dialogs/dialogstart.h"
 
+#include "buildconfig.h"
 #include "ui_dialogstart.h"
 
 #include "app/appinfo.h"
@@ -27,6 +28,10 @@ DialogStart::DialogStart(QWidget *parent, Qt::WindowFlags flags)
     , ui(new Ui::DialogStart)
 {
     ui->setupUi(this);
+#if !PARLEVO_VERSION_CHECK
+    // Kept in the form, hidden: its retranslation sets the box's text.
+    ui->checkBoxFinal->hide();
+#endif
     ui->stackedWidget->setCurrentIndex(0);
     setWelcomeText();
 
@@ -42,7 +47,9 @@ DialogStart::DialogStart(QWidget *parent, Qt::WindowFlags flags)
 
 DialogStart::~DialogStart()
 {
+#if PARLEVO_VERSION_CHECK
     ConfigStore::instance()->set(VersionCheckAuto, ui->checkBoxFinal->isChecked());
+#endif
     delete ui;
 }
 

@@ -14,7 +14,8 @@ class DialogStart;
 // the interface at once and stores it. Only Next on the last page closes the dialog: Escape and
 // every other close request are ignored. The title-less window can be dragged by any free spot;
 // it draws its own thin frame, since a window system may give a window without a title none.
-// Its destructor stores the "Automatically check for new versions" choice as VersionCheck.Auto.
+// Its destructor stores the "Automatically check for new versions" choice as VersionCheck.Auto
+// (a build without the version check offers and stores no such choice).
 class DialogStart final : public QDialog
 {
     Q_OBJECT

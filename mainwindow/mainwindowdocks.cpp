@@ -4,7 +4,11 @@
 #include "config/configstore.h"
 #include "platform/desktop.h"
 #include "ui_mainwindow.h"
+
+#include "buildconfig.h"
+#if PARLEVO_VERSION_CHECK
 #include "update/versioncheck.h"
+#endif
 
 #include <QDir>
 #include <QDockWidget>
@@ -69,6 +73,7 @@ void MainWindow::buildExplorerDock()
 
 void MainWindow::advanceVersionCheck()
 {
+#if PARLEVO_VERSION_CHECK
     const int interval = timer && timer->interval() > 0 ? timer->interval() : defaultTickInterval;
     const int ticksPerSecond = qMax(1, 1000 / interval);
     const int ticksPerDay = ticksPerSecond * 86400;
@@ -85,6 +90,7 @@ void MainWindow::advanceVersionCheck()
         auto *versionCheck = new VersionCheck(this, updateUrl());
         versionCheck->check(false);
     }
+#endif
 }
 
 void MainWindow::takeLogLines()

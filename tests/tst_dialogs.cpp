@@ -5,6 +5,8 @@
 #include "dialogs/faderwidget.h"
 #include "locale/languagemanager.h"
 
+#include "buildconfig.h"
+
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QImage>
@@ -341,6 +343,9 @@ void TestDialogs::startStoresVersionCheckChoice_data()
 
 void TestDialogs::startStoresVersionCheckChoice()
 {
+#if !PARLEVO_VERSION_CHECK
+    QSKIP("built without the version check");
+#endif
     QFETCH(bool, untick);
     QFETCH(bool, expected);
     ConfigStore *store = ConfigStore::instance();
@@ -393,6 +398,9 @@ void TestDialogs::startOpensInStoredLanguage()
 
 void TestDialogs::startChoosingLanguageSwitchesAndStores()
 {
+#if !PARLEVO_VERSION_CHECK
+    QSKIP("built without the version check");
+#endif
     DialogStart dialog(nullptr, startFlags);
     auto *list = child<QTreeWidget>(dialog, "listLocale");
     auto *next = child<QPushButton>(dialog, "buttonNext");
@@ -451,10 +459,12 @@ void TestDialogs::startHasFrameBannerAndNoGap()
     QCOMPARE(banner->pixmap().size(), QPixmap(QStringLiteral(":/img/custom/titlebar.png")).size());
     QVERIFY(!banner->pixmap().isNull());
 
+#if PARLEVO_VERSION_CHECK
     // The check box's icon is a real picture: a missing one would leave a blank before the text.
     auto *box = child<QCheckBox>(dialog, "checkBoxFinal");
     QVERIFY(box);
     QVERIFY(!box->icon().pixmap(box->iconSize()).isNull());
+#endif
 
     // A thin frame of its own, since the window system draws none without a title bar.
     const QImage image = dialog.grab().toImage();

@@ -5,7 +5,11 @@
 #include "locale/languagemanager.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/platform.h"
+
+#include "buildconfig.h"
+#if PARLEVO_VERSION_CHECK
 #include "update/versioncheck.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -173,6 +177,7 @@ private Q_SLOTS:
     void buttonsOpenTheirTargets_data();
     void buttonsOpenTheirTargets();
     void checkNowKeepsDialogOpen();
+    void versionCheckOnlyWhenBuilt();
     void pageChangeFadesInThePage();
     void languageChangeSetsTextsAgain();
 
@@ -259,6 +264,9 @@ void TestDialogSettings::optionsLoadWithTheirDefaults_data()
 
 void TestDialogSettings::optionsLoadWithTheirDefaults()
 {
+#if !PARLEVO_VERSION_CHECK
+    QSKIP("built without the version check");
+#endif
     QFETCH(bool, store);
     QFETCH(QList<bool>, checked);
     const ConfigKey keys[] = { MiscMinimizeToTrayIcon, MiscDisableSplashScreen, VersionCheckAuto,
@@ -294,6 +302,9 @@ void TestDialogSettings::saveAndCancel_data()
 
 void TestDialogSettings::saveAndCancel()
 {
+#if !PARLEVO_VERSION_CHECK
+    QSKIP("built without the version check");
+#endif
     QFETCH(QString, button);
     QFETCH(QStringList, expected);
     auto window = makeWindow();
@@ -521,6 +532,9 @@ void TestDialogSettings::buttonsOpenTheirTargets()
 
 void TestDialogSettings::checkNowKeepsDialogOpen()
 {
+#if !PARLEVO_VERSION_CHECK
+    QSKIP("built without the version check");
+#else
     auto window = makeWindow();
     // Whatever box the failed check ends with is closed; the settings dialog stays.
     auto *closer = new QTimer(this);
@@ -545,6 +559,7 @@ void TestDialogSettings::checkNowKeepsDialogOpen()
     });
     QVERIFY(dialogStayedOpen);
     delete closer;
+#endif
 }
 
 void TestDialogSettings::pageChangeFadesInThePage()
@@ -593,6 +608,22 @@ void TestDialogSettings::languageChangeSetsTextsAgain()
                 .contains(AppInfo::applicationVersion()));
     QCoreApplication::removeTranslator(&translator);
     QTRY_COMPARE(dialog.windowTitle(), QStringLiteral("Global Settings"));
+}
+
+// A build without the version check offers neither its option nor its button, and saving the
+// options writes no setting of it.
+void TestDialogSettings::versionCheckOnlyWhenBuilt()
+{
+    const bool built = PARLEVO_VERSION_CHECK;
+    DialogSettings dialog(nullptr);
+    QCOMPARE(dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxFinal"))->isVisibleTo(&dialog),
+        built);
+    QCOMPARE(
+        dialog.findChild<QPushButton *>(QStringLiteral("pushButtonUpdate"))->isVisibleTo(&dialog),
+        built);
+    dialog.saveOptions();
+    QCOMPARE(ConfigStore::instance()->get(VersionCheckAuto).isValid(), built);
+    QVERIFY(ConfigStore::instance()->get(WindowLayoutRestore).isValid());
 }
 
 QTEST_MAIN(TestDialogSettings)
