@@ -58,6 +58,22 @@ QString scanMarkup(const QByteArray &bytes)
     return QString();
 }
 
+// The characters of text the DOM writes as references: "<", "&", a ">" after "]]" and a carriage
+// return; in attribute values also the double quote, the tab and the line feed.
+qsizetype escapedCharacters(QStringView text, bool attributeValue)
+{
+    const QLatin1String always("<&\r");
+    const QLatin1String inAttributes("\"\t\n");
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (always.contains(c) || (attributeValue && inAttributes.contains(c))
+            || (c == QLatin1Char('>') && i >= 2 && text.mid(i - 2, 2) == QLatin1String("]]")))
+            ++count;
+    }
+    return count;
+}
+
 QString checkStructure(const QByteArray &bytes)
 {
     QXmlStreamReader reader(bytes);
@@ -65,6 +81,7 @@ QString checkStructure(const QByteArray &bytes)
     reader.setNamespaceProcessing(false);
     int depth = 0;
     qint64 nodes = 0;
+    qint64 escapes = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
@@ -74,12 +91,16 @@ QString checkStructure(const QByteArray &bytes)
             if (reader.attributes().size() > maxAttributes)
                 return QStringLiteral("too many attributes on one element");
             nodes += 1 + reader.attributes().size();
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                escapes += escapedCharacters(attribute.value(), true);
             break;
         case QXmlStreamReader::EndElement:
             --depth;
             break;
         case QXmlStreamReader::Characters:
             nodes += reader.isWhitespace() ? 0 : 1;
+            // A CDATA section is written as it is.
+            escapes += reader.isCDATA() ? 0 : escapedCharacters(reader.text(), false);
             break;
         case QXmlStreamReader::Comment:
         case QXmlStreamReader::ProcessingInstruction:
@@ -94,6 +115,8 @@ QString checkStructure(const QByteArray &bytes)
         }
         if (nodes > maxNodes)
             return QStringLiteral("too many elements");
+        if (escapes > maxEscapedCharacters)
+            return QStringLiteral("too many characters to write as references");
     }
     return reader.hasError() ? reader.errorString() : QString();
 }

@@ -501,9 +501,17 @@ void TestConfigStore::hostileFile_data()
         << "<Settings>" + repeated("<a/>", SettingsFile::maxNodes) + "</Settings>";
     QTest::newRow("over 1 MiB") << "<Settings><Misc><Language>de_DE</Language></Misc><!--"
             + QByteArray(int(SettingsFile::maxSize), '-') + "--></Settings>";
-    // Written in double quotes, each quote of the value becomes "&quot;".
-    QTest::newRow("over 1 MiB once saved")
-        << "<Settings><Misc a='" + QByteArray(200000, '"') + "'/></Settings>";
+    // Indented by two a level, the small elements need 85 KB more.
+    QTest::newRow("over 1 MiB once saved") << "<Settings>" + repeated("<b>", 7)
+            + repeated("<a/>", 5000) + repeated("</b>", 7) + "<Misc><Language>"
+            + QByteArray(1000000, 'x') + "</Language></Misc></Settings>";
+    // The DOM's writer took seconds for these.
+    QTest::newRow("1 MiB of references") << "<Settings><Misc><Language>" + repeated("&lt;", 250000)
+            + "</Language></Misc></Settings>";
+    QTest::newRow("one reference too many") << "<Settings><Misc><Language>"
+            + QByteArray(SettingsFile::maxEscapedCharacters / 2 + 1, '<').replace("<", "&lt;")
+            + "</Language><Layout a='" + QByteArray(SettingsFile::maxEscapedCharacters / 2, '"')
+            + "'/></Misc></Settings>";
     QTest::newRow("entity reference with an external document type")
         << QByteArray("<!DOCTYPE Settings SYSTEM \"settings.dtd\">"
                       "<Settings><Misc><Language>&ent;</Language></Misc></Settings>");
@@ -570,6 +578,10 @@ void TestConfigStore::withinLimits_data()
     QTest::newRow("predefined entities and character references") << QByteArray(
         "<Settings><Misc><Language>a&amp;b&lt;&#65;&#x42;</Language></Misc>"
         "</Settings>") << u"Misc.Language"_s << u"a&b<AB"_s;
+    QTest::newRow("as many references as allowed")
+        << "<Settings><Misc><Language>" + repeated("&lt;", SettingsFile::maxEscapedCharacters)
+            + "</Language></Misc></Settings>"
+        << u"Misc.Language"_s << QString(SettingsFile::maxEscapedCharacters, u'<');
     QTest::newRow("CDATA and markup in comments")
         << QByteArray("<Settings><!-- <!DOCTYPE x> a=b --><Misc><Language><![CDATA[<!x=>]]>"
                       "</Language></Misc></Settings>")
