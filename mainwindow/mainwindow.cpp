@@ -142,9 +142,10 @@ void MainWindow::orderRulePageFocus()
         const QList<QWidget *> fields
             = ui->stackedWidgetRules->widget(page)->findChildren<QWidget *>();
         for (QWidget *field : fields) {
-            // A spin box's editor follows its box; hidden helpers take no focus.
+            // A spin box's editor follows its box; a combo box's popup list is a window of its own.
             if (!(field->focusPolicy() & Qt::TabFocus) || field->focusProxy()
-                || qobject_cast<QAbstractSpinBox *>(field->parentWidget()))
+                || qobject_cast<QAbstractSpinBox *>(field->parentWidget())
+                || field->window() != window())
                 continue;
             setTabOrder(previous, field);
             previous = field;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -197,6 +198,7 @@ void TestAccessibility::namesAndTipsAreTranslated()
 
 void TestAccessibility::tabOrderFollowsTheLayout()
 {
+    QTest::failOnWarning(QRegularExpression(u"setTabOrder"_s));
     const std::unique_ptr<QWidget> top = build(u"MainWindow"_s);
     top->show();
     QVERIFY(QTest::qWaitForWindowExposed(top.get()));
