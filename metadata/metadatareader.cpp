@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
 #endif
@@ -104,7 +105,14 @@ QDateTime exifDate(const QString &text)
     return QDateTime(date, time, Qt::UTC);
 }
 
-void readImage(Exiv2::Image::AutoPtr image, FileMetadata &fields)
+// Exiv2 0.28 hands out unique_ptr where 0.27 had auto_ptr.
+#if EXIV2_TEST_VERSION(0, 28, 0)
+using IoPointer = Exiv2::BasicIo::UniquePtr;
+#else
+using IoPointer = Exiv2::BasicIo::AutoPtr;
+#endif
+
+void readImage(Exiv2::Image &image, FileMetadata &fields)
 {
     static const Exiv2::ExifKey original("Exif.Photo.DateTimeOriginal");
     static const Exiv2::ExifKey digitized("Exif.Photo.DateTimeDigitized");
@@ -113,15 +121,15 @@ void readImage(Exiv2::Image::AutoPtr image, FileMetadata &fields)
     static const Exiv2::ExifKey pixelWidth("Exif.Photo.PixelXDimension");
     static const Exiv2::ExifKey pixelHeight("Exif.Photo.PixelYDimension");
 
-    image->readMetadata();
-    const Exiv2::ExifData &exif = image->exifData();
+    image.readMetadata();
+    const Exiv2::ExifData &exif = image.exifData();
     fields.taken = exifDate(exifText(exif, original));
     if (!fields.taken.isValid())
         fields.taken = exifDate(exifText(exif, digitized));
     fields.cameraMaker = exifText(exif, maker);
     fields.cameraModel = exifText(exif, model);
-    fields.width = std::max(image->pixelWidth(), 0);
-    fields.height = std::max(image->pixelHeight(), 0);
+    fields.width = std::max(int(image.pixelWidth()), 0);
+    fields.height = std::max(int(image.pixelHeight()), 0);
     if (fields.width == 0 || fields.height == 0) {
         fields.width = std::max(exifText(exif, pixelWidth).toInt(), 0);
         fields.height = std::max(exifText(exif, pixelHeight).toInt(), 0);
@@ -132,8 +140,11 @@ template<typename Open> void readImageSafely(Open open, FileMetadata &fields)
 {
     setUpExiv2();
     try {
-        readImage(open(), fields);
-    } catch (const Exiv2::AnyError &error) {
+        auto image = open();
+        if (!image.get())
+            throw std::runtime_error("no picture reader for this data");
+        readImage(*image, fields);
+    } catch (const Exiv2::Error &error) {
         fields.problem = QString::fromUtf8(error.what());
     } catch (const std::exception &error) {
         fields.problem = QString::fromUtf8(error.what());
@@ -231,7 +242,7 @@ FileMetadata readFile(const QString &path)
             [&encoded] {
                 // A file of its own, so that no path is ever taken for an address on the web.
                 return Exiv2::ImageFactory::open(
-                    Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(encoded.toStdString())));
+                    IoPointer(new Exiv2::FileIo(encoded.toStdString())));
             },
             fields);
         break;
