@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #ifdef Q_OS_LINUX
@@ -16,6 +17,7 @@
 // Exiv2 0.27 hands images out in std::auto_ptr, which C++17 deprecates.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
+#include <exiv2/webpimage.hpp>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 #include <taglib/tbytevector.h>
@@ -136,11 +138,28 @@ void readImage(Exiv2::Image &image, FileMetadata &fields)
     }
 }
 
-template<typename Open> void readImageSafely(Open open, FileMetadata &fields)
+// Exiv2 also reads videos; their readers are not what a photo renamer needs, and they have
+// looped for ever on crafted files. Only pictures get as far as a reader.
+bool isPictureType(int type)
+{
+    static const int pictures[] = { Exiv2::ImageType::jpeg, Exiv2::ImageType::exv,
+        Exiv2::ImageType::tiff, Exiv2::ImageType::crw, Exiv2::ImageType::mrw, Exiv2::ImageType::png,
+        Exiv2::ImageType::cr2, Exiv2::ImageType::raf, Exiv2::ImageType::orf, Exiv2::ImageType::psd,
+        Exiv2::ImageType::gif, Exiv2::ImageType::bmp, Exiv2::ImageType::jp2, Exiv2::ImageType::rw2,
+        Exiv2::ImageType::webp };
+    return std::find(std::begin(pictures), std::end(pictures), type) != std::end(pictures);
+}
+
+template<typename MakeIo> void readImageSafely(MakeIo makeIo, FileMetadata &fields)
 {
     setUpExiv2();
     try {
-        auto image = open();
+        IoPointer io = makeIo();
+        if (!isPictureType(int(Exiv2::ImageFactory::getType(*io)))) {
+            fields.problem = QStringLiteral("not a picture the reader takes");
+            return;
+        }
+        auto image = Exiv2::ImageFactory::open(std::move(io));
         if (!image.get())
             throw std::runtime_error("no picture reader for this data");
         readImage(*image, fields);
@@ -241,8 +260,7 @@ FileMetadata readFile(const QString &path)
         readImageSafely(
             [&encoded] {
                 // A file of its own, so that no path is ever taken for an address on the web.
-                return Exiv2::ImageFactory::open(
-                    IoPointer(new Exiv2::FileIo(encoded.toStdString())));
+                return IoPointer(new Exiv2::FileIo(encoded.toStdString()));
             },
             fields);
         break;
@@ -270,8 +288,8 @@ FileMetadata readData(const QByteArray &data, const QString &name)
     case Kind::Image:
         readImageSafely(
             [&data] {
-                return Exiv2::ImageFactory::open(
-                    reinterpret_cast<const Exiv2::byte *>(data.constData()), long(data.size()));
+                return IoPointer(new Exiv2::MemIo(
+                    reinterpret_cast<const Exiv2::byte *>(data.constData()), long(data.size())));
             },
             fields);
         break;

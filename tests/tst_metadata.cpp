@@ -239,6 +239,18 @@ void TestMetadata::initTestCase()
     QVERIFY(huge.open(QIODevice::WriteOnly));
     huge.write(QByteArray("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10) + QByteArray(100, 'x'));
     huge.close();
+    // A video that Exiv2 takes for a video by its content whatever its name, and whose blocks
+    // once sent Exiv2's video reader round in circles.
+    const QByteArray video = QByteArray::fromHex(
+        "3026b2758e66cf11a6d900aa0062ce6c010007d30011797979792d4d000000000000000000004d2d"
+        "640011797979792d4d4d2c64645f48486dd3007979112d79794d0000000000004d2d640011797900"
+        "0000000000000000004d2d640011797979792d4d4d2c64645f006d7373ffd8ffe0000000004d2d64"
+        "0011797979792d4d4d00002c00000000000000000000000000000000000000000000000000000000"
+        "00000000000000000000000000000000000000000800000000000000000000000000000000000000"
+        "00000000000000000000000000000000000000000000004d4d2c64645f48486dd800");
+    QFile videoFile(fixture(u"video.jpg"_s));
+    QVERIFY(videoFile.open(QIODevice::WriteOnly) && videoFile.write(video) == video.size());
+    videoFile.close();
     QFile text(fixture(u"notes.txt"_s));
     QVERIFY(text.open(QIODevice::WriteOnly) && text.write("12345") == 5);
     text.flush();
@@ -279,6 +291,8 @@ void TestMetadata::readsFields_data()
                                << u"-"_s;
     QTest::newRow("truncated jpeg")
         << u"truncated.jpg"_s << Field::CameraMaker << QString() << u"broken"_s << u"broken"_s;
+    QTest::newRow("video named as a picture")
+        << u"video.jpg"_s << Field::DateTaken << QString() << u"none"_s << u"none"_s;
     QTest::newRow("mp3 artist") << u"tagged.mp3"_s << Field::Artist << QString() << u"-"_s
                                 << u"The Band"_s;
     QTest::newRow("mp3 title, slash")
