@@ -50,5 +50,26 @@ bool DiskFolderContents::isSameEntry(
 
 Platform::FileIdentity DiskFolderContents::identity(const QString &folder)
 {
-    return Platform::fileIdentity(folder);
+    Folder &entry = folderAt(folder);
+    if (!entry.identityRead) {
+        entry.identity = Platform::fileIdentity(folder);
+        entry.identityRead = true;
+    }
+    return entry.identity;
+}
+
+void DiskFolderContents::prefetch(const QVector<QString> &fileFolders)
+{
+    // The files of a folder mostly come one after the other: counted by runs, each folder is
+    // looked up once a run.
+    QHash<QString, int> counts;
+    for (qsizetype first = 0, next = 0; first < fileFolders.size(); first = next) {
+        while (next < fileFolders.size() && fileFolders.at(next) == fileFolders.at(first))
+            ++next;
+        counts[fileFolders.at(first)] += int(next - first);
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        identity(it.key());
+        expect(it.key(), 2 * it.value());
+    }
 }

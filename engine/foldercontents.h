@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 // What the folders of a plan hold, as the plan asks for it.
 class FolderContents
@@ -32,6 +33,11 @@ public:
 class DiskFolderContents final : public FolderContents
 {
 public:
+    // Reads ahead what a plan of these files will ask: lists the folders that hold many of
+    // them, and reads every folder's identity. Meant for another thread while the caller works
+    // the new names out; the object is then handed back whole.
+    void prefetch(const QVector<QString> &folders);
+
     bool contains(const QString &folder, const QString &name) override;
     int nameLimit(const QString &folder) override;
     bool isSameEntry(const QString &folder, const QString &name, const QString &other) override;
@@ -42,7 +48,9 @@ private:
     struct Folder
     {
         QSet<QString> names;
+        Platform::FileIdentity identity;
         bool listed = false;
+        bool identityRead = false;
         int nameLimit = -1;
     };
     Folder &folderAt(const QString &path);

@@ -21,6 +21,12 @@ ListWidgetFiles::ListWidgetFiles(QWidget *parent)
     setUniformItemSizes(true);
 
     QAbstractItemModel *rows = model();
+    const auto changed = [this] { ++changes; };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(rows, &QAbstractItemModel::modelReset, this, changed);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
     connect(rows, &QAbstractItemModel::rowsInserted, this,
         [this](const QModelIndex &, int first, int last) { addPaths(first, last); });
     connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -57,6 +63,7 @@ void ListWidgetFiles::releasePathIndex()
 
 void ListWidgetFiles::replaceStoredPath(const QString &previous, const QString &path)
 {
+    ++changes;
     removePath(previous);
     addPath(path);
 }

@@ -32,6 +32,9 @@ public:
     // for it when dropping more files.
     void releasePathIndex();
 
+    // Grows with every change of the rows: added, removed, moved, or given another path.
+    quint64 changeCount() const { return changes; }
+
 Q_SIGNALS:
     // Emitted for every accepted drop; the data is valid only during delivery.
     void contentChanged(const QMimeData *data);
@@ -59,4 +62,5 @@ private:
     // after a release.
     mutable QHash<QString, int> pathCounts;
     mutable bool pathIndexReleased = false;
+    quint64 changes = 0;
 };

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <memory>
 #include <vector>
 
 namespace FileSort {
@@ -16,6 +17,7 @@ struct Facts;
 struct FoundFiles;
 class MetadataCache;
 class ProgressDialog;
+class QFileSystemWatcher;
 class RenamePlan;
 class QAction;
 class QDockWidget;
@@ -150,6 +152,11 @@ private:
     QString newName(QListWidgetItem *item, const QString &name, int row) const;
     // The plan of renaming every row now, with the names the chain gives them.
     RenamePlan planListedFiles() const;
+    // The plan the preview shows, while it is still what a run would do: same rules, same rows,
+    // and no change seen in their folders since. Null otherwise.
+    std::shared_ptr<const RenamePlan> currentPreviewPlan() const;
+    void keepPreviewPlan(const std::shared_ptr<const RenamePlan> &plan);
+    void watchPlannedFolders();
     void showPlanSummary(const RenamePlan &plan, bool previewing);
     void setupPreview();
     void refreshPlanWhenIdle();
@@ -206,6 +213,11 @@ private:
     quint64 ruleChainVersion = 1;
     QTimer *timer = nullptr;
     QTimer *planRefresh = nullptr; // plans the preview again after the rows changed
+    QFileSystemWatcher *folderWatcher = nullptr; // the folders of the preview's plan
+    std::shared_ptr<const RenamePlan> previewPlan;
+    quint64 previewPlanChain = 0;
+    quint64 previewPlanRows = 0;
+    bool previewPlanWatched = false;
     QSystemTrayIcon *trayIcon = nullptr;
     QDockWidget *dockWidgetExplorer = nullptr;
     QTreeView *treeViewExplorer = nullptr;

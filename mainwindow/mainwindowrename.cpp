@@ -57,11 +57,15 @@ void MainWindow::on_buttonRename_clicked()
         return;
     AppLog::instance()->write(tr("File renaming started"));
     RunJournal journal;
-    RenameRun run(planListedFiles());
+    // The plan the preview shows is the one the run carries out, when nothing has changed since.
+    const std::shared_ptr<const RenamePlan> shown = currentPreviewPlan();
+    RenameRun run(shown ? *shown : planListedFiles());
     run.setObserver(&journal);
     const RenamePlan &plan = run.plan();
     // Unchecked without the click handler: the refresh after the run shows the names as they are.
     ui->buttonPreview->setChecked(false);
+    // Watching the folders would make every rename of the run a change to hear of.
+    keepPreviewPlan(nullptr);
     list->releasePathIndex();
 
     RunTally tally;
