@@ -49,6 +49,7 @@ ProgressDialog::ProgressDialog(QWidget *parent)
     buttonCancel->setIcon(QIcon(QStringLiteral(":/img/cancel.png")));
     buttonCancel->setIconSize(QSize(24, 24));
     buttonCancel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttonCancel->setToolTip(tr("Stop before the next step; what is done stays done"));
     connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *top = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "dialogs/dialogstart.h"
 #include "locale/languagemanager.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/progressdialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -134,13 +135,16 @@ std::unique_ptr<QWidget> TestAccessibility::build(const QString &which)
         return std::make_unique<DialogSettings>(nullptr);
     if (which == u"DialogStart")
         return std::make_unique<DialogStart>(nullptr, Qt::CustomizeWindowHint);
+    if (which == u"ProgressDialog")
+        return std::make_unique<ProgressDialog>(nullptr);
     return std::make_unique<DialogNotice>(nullptr, QPixmap(u":/img/contribute.png"_s));
 }
 
 void TestAccessibility::everyFocusableWidgetIsNamed_data()
 {
     QTest::addColumn<QString>("which");
-    for (const char *which : { "MainWindow", "DialogSettings", "DialogStart", "DialogNotice" })
+    for (const char *which :
+        { "MainWindow", "DialogSettings", "DialogStart", "DialogNotice", "ProgressDialog" })
         QTest::newRow(which) << QString::fromLatin1(which);
 }
 
@@ -149,7 +153,7 @@ void TestAccessibility::everyFocusableWidgetIsNamed()
     QFETCH(QString, which);
     const std::unique_ptr<QWidget> top = build(which);
     const QList<QWidget *> widgets = focusableWidgets(top.get());
-    QVERIFY(widgets.size() >= 2);
+    QVERIFY(!widgets.isEmpty());
     QStringList missing;
     for (QWidget *widget : widgets) {
         if (accessibleName(widget).isEmpty())

@@ -757,6 +757,13 @@
     </message>
 </context>
 <context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Stop before the next step; what is done stays done</source>
+        <translation>Vor dem nächsten Schritt anhalten; was erledigt ist, bleibt erledigt</translation>
+    </message>
+</context>
+<context>
     <name>QDialog</name>
     <message>
         <source>Cancel</source>
