@@ -7,6 +7,7 @@
 #include "engine/renamerun.h"
 #include "engine/runjournal.h"
 #include "engine/runrecovery.h"
+#include "engine/undoplan.h"
 #include "engine/undorun.h"
 
 #include <QDir>
@@ -393,6 +394,51 @@ private Q_SLOTS:
                 QVERIFY(!RunRecovery(store).findInterrupted());
             }
         }
+    }
+
+    // An undo killed half way: kept, the rest of the run can still be undone; undone, the run
+    // has its new names again and can be undone whole.
+    void interruptedUndoIsWorkedOut_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("keep") << int(RunRecovery::Choice::Keep);
+        QTest::newRow("undo") << int(RunRecovery::Choice::Undo);
+    }
+    void interruptedUndoIsWorkedOut()
+    {
+        QFETCH(int, choice);
+        const QMap<QString, QByteArray> before = filesFor(mixedRenames);
+        createFiles(folder, before);
+        runJournaled(planFor(folder, mixedRenames), store);
+        const QMap<QString, QByteArray> renamed = snapshot(folder);
+        const JournalStore::Summary run = store.lastUndoable();
+        RenameJournal runJournal;
+        QVERIFY(store.read(run.name, runJournal, nullptr));
+        QVector<int> reverted;
+        const RenamePlan undoPlan = UndoPlan::build(runJournal.plan, runJournal.done, &reverted);
+        RunJournal undoJournal(store);
+        undoJournal.setUndo(run.name, reverted);
+        QVERIFY(undoJournal.runStarting(undoPlan, nullptr));
+        // Killed inside the reversed swap.
+        FileRenamer renamer;
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(renamer.rename(folder, undoPlan.source(undoPlan.steps().at(i)),
+                         undoPlan.target(undoPlan.steps().at(i))),
+                FileRenamer::Result::Renamed);
+
+        RunRecovery recovery(store);
+        QVERIFY(recovery.findInterrupted());
+        recovery.recover(RunRecovery::Choice(choice));
+        QVERIFY(!snapshot(folder).keys().join(u' ').contains(u".parlevo-"_s));
+        QCOMPARE(store.list().size(), 1); // the undo's journal is gone
+        if (RunRecovery::Choice(choice) == RunRecovery::Choice::Undo) {
+            QCOMPARE(snapshot(folder), renamed);
+            QCOMPARE(store.lastUndoable().renamedFiles, mixedRenames.size());
+        } else {
+            QVERIFY(store.lastUndoable().renamedFiles < mixedRenames.size());
+        }
+        QVERIFY(undoLast(store).failures.isEmpty());
+        QCOMPARE(snapshot(folder), before);
     }
 
     void brokenJournalsRenameNothing_data()
