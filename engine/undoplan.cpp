@@ -23,16 +23,18 @@ RenamePlan build(const RenamePlan &plan, const std::vector<bool> &done, QVector<
     QVector<RenamePlan::Item> undoItems;
     QVector<RenamePlan::Step> undoSteps;
     QVector<int> reverted;
+    undoItems.reserve(items.size());
+    undoSteps.reserve(steps.size());
+    reverted.reserve(steps.size());
     QVector<int> undoItemOf(items.size(), -1);
     const auto addItem = [&](const RenamePlan::Item &item, const QString &from, const QString &to,
                              const QString &temporary) {
-        RenamePlan::Item back;
+        RenamePlan::Item &back = undoItems.emplace_back();
         back.folder = item.folder;
         back.folderIdentity = item.folderIdentity;
         back.oldName = from;
         back.newName = to;
         back.temporaryName = temporary;
-        undoItems.append(back);
         return int(undoItems.size() - 1);
     };
     bool inCycle = false;

@@ -62,9 +62,6 @@ void MainWindow::undoLastRun()
     ListWidgetFiles *list = ui->listWidgetFiles;
     // The rows that show a file of the run, by their path: they get the old path back.
     QHash<QString, int> rowOf;
-    rowOf.reserve(list->count());
-    for (int row = 0; row < list->count(); ++row)
-        rowOf.insert(list->storedPath(row), row);
     ui->buttonPreview->setChecked(false);
     list->releasePathIndex();
 
@@ -95,6 +92,10 @@ void MainWindow::undoLastRun()
         dialog.workerEnded();
     });
     undo.start();
+    // While the worker writes its journal; its outcomes wait for the dialog's event loop.
+    rowOf.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        rowOf.insert(list->storedPath(row), row);
     dialog.runWorker([&undo] { return undo.stepsTaken(); }, [&undo] { undo.cancel(); });
     on_buttonPreview_clicked();
     updateUndoAction();
