@@ -211,6 +211,7 @@ void Application::runFirstStart()
 void Application::finishStart()
 {
     mainWindow->setupWindow();
+    mainWindow->restoreRuleChain();
     mainWindow->restoreSettings();
     mainWindow->setWindowOpacity(0.0);
     mainWindow->show();

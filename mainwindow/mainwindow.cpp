@@ -93,6 +93,8 @@ void MainWindow::setupWindow()
 
     // 4-6. Rule pages first: the tab's minimum size depends on them.
     registerRules();
+    setupRuleEditing();
+    setupPresets();
     ui->stackedWidgetRules->adjustSize();
     retranslateWindow();
     ui->tabWidgetMain->setMinimumSize(ui->tabWidgetMain->sizeHint());
@@ -270,6 +272,7 @@ void MainWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         retranslateWindow();
         ui->retranslateUi(this);
+        showRuleEditState();
         event->accept();
         return;
     }

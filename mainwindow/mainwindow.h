@@ -41,7 +41,8 @@ class MainWindow;
 // preview), mainwindowacquire.cpp (adding files and folders to the list), mainwindowrename.cpp
 // (the rename run), mainwindowundo.cpp (Undo Last Run), mainwindowdocks.cpp (timer tick, log and
 // explorer docks), mainwindowstate.cpp (window state, tray, opacity, closing),
-// mainwindowaddfiles.cpp (file dialogs and pasting), mainwindowsort.cpp (sorting the file list).
+// mainwindowaddfiles.cpp (file dialogs and pasting), mainwindowsort.cpp (sorting the file list),
+// mainwindowpresets.cpp (the kept active rule list and the saved chains).
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -76,6 +77,14 @@ public:
     // The update service the automatic check asks (tests point it at a local server).
     void setUpdateUrl(const QString &url);
     QString updateUrl() const { return updateServiceUrl; }
+
+    // Takes the active rule list kept from the last session; start-up calls it once, after
+    // setupWindow. A kept list that cannot be read is set aside (logged), and the list stays empty.
+    void restoreRuleChain();
+    // The files of the kept list and of the saved chains, below the data folder (the current
+    // directory).
+    static QString activeRuleChainPath();
+    static QString presetFolder();
 
     // Puts the rows in the key's order and refreshes the preview; keeps the current and the
     // selected rows.
@@ -127,6 +136,28 @@ private:
     bool waitForFileFields();
 
     MetadataCache *metadataCache = nullptr;
+
+    // Editing an active rule: its kind's page shows its values, Add becomes Update.
+    void setupRuleEditing();
+    void editRule(int row);
+    void endRuleEdit();
+    // The Add button's text and the Cancel button as the edit state asks.
+    void showRuleEditState();
+    // After every change of activeRules: the kept names expire, the kept list is written.
+    void ruleChainChanged();
+    const RuleEntry *editedEntry = nullptr; // null when no rule is being edited
+
+    // mainwindowpresets.cpp
+    void setupPresets();
+    void refreshPresetList(const QString &current = QString());
+    void savePresetAs();
+    void loadPreset();
+    void deletePreset();
+    void saveActiveRuleChain() const;
+    // Makes the read entries the chain, each with its kind; false (the chain unchanged) when this
+    // program lacks a kind.
+    bool takeRuleChain(std::vector<std::unique_ptr<RuleEntry>> entries);
+    QMap<QString, const RizevaVule *> kindsByName; // a stored chain's kind names
 
     // mainwindowdocks.cpp
     void buildExplorerDock();

@@ -18,6 +18,8 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -116,14 +118,85 @@ void MainWindow::on_buttonAddRule_clicked()
     const RizevaVule *kind = rulesByPage.value(pageIndex);
     if (!kind)
         return;
-    RuleEntry *entry
-        = kind->createEntry(qobject_cast<RulePage *>(ui->stackedWidgetRules->currentWidget()));
+    auto *page = qobject_cast<RulePage *>(ui->stackedWidgetRules->currentWidget());
+    if (const QString problem = kind->problem(page); !problem.isEmpty()) {
+        QMessageBox::warning(this,
+            editedEntry ? tr("The rule cannot be updated") : tr("The rule cannot be added"),
+            problem);
+        return;
+    }
+    RuleEntry *entry = kind->createEntry(page);
     if (!entry)
         return;
-    activeRules.append(entry);
-    ++ruleChainVersion;
+    const qsizetype editedRow = editedEntry ? activeRules.indexOf(editedEntry) : -1;
+    if (editedRow >= 0) {
+        // In place: the row keeps its number, and the tree its current row.
+        delete std::exchange(activeRules[editedRow], entry);
+        endRuleEdit();
+    } else {
+        activeRules.append(entry);
+    }
+    ruleChainChanged();
     refreshRuleTree();
     on_buttonPreview_clicked();
+}
+
+void MainWindow::setupRuleEditing()
+{
+    // Enter and a double click both activate a row.
+    connect(ui->treeWidgetRules, &QTreeWidget::activated, this,
+        [this](const QModelIndex &index) { editRule(index.row()); });
+    connect(ui->buttonCancelEdit, &QPushButton::clicked, this, &MainWindow::endRuleEdit);
+    showRuleEditState();
+}
+
+void MainWindow::editRule(int row)
+{
+    if (row < 0 || row >= activeRules.size())
+        return;
+    const RuleEntry *entry = activeRules.at(row);
+    for (auto kind = rulesByPage.cbegin(); kind != rulesByPage.cend(); ++kind) {
+        if (kind.value() != entry->rule)
+            continue;
+        auto *page = qobject_cast<RulePage *>(ui->stackedWidgetRules->widget(kind.key()));
+        editedEntry = nullptr; // choosing the kind below must not end this edit
+        ui->comboBoxRules->setCurrentIndex(ui->comboBoxRules->findData(kind.key()));
+        if (!kind.value()->showEntry(page, *entry))
+            return;
+        editedEntry = entry;
+        showRuleEditState();
+        // The keyboard goes on where the values are.
+        const QList<QWidget *> fields = page->findChildren<QWidget *>();
+        for (QWidget *field : fields) {
+            if (field->focusPolicy() & Qt::TabFocus) {
+                field->setFocus();
+                break;
+            }
+        }
+        return;
+    }
+}
+
+void MainWindow::endRuleEdit()
+{
+    editedEntry = nullptr;
+    showRuleEditState();
+}
+
+void MainWindow::showRuleEditState()
+{
+    const bool editing = editedEntry != nullptr;
+    ui->buttonAddRule->setText(editing ? tr("Update") : tr("Add"));
+    ui->buttonAddRule->setToolTip(editing
+            ? tr("Replace the rule being edited by one with these settings")
+            : tr("Add a rule with these settings to the active rules"));
+    ui->buttonCancelEdit->setVisible(editing);
+}
+
+void MainWindow::ruleChainChanged()
+{
+    ++ruleChainVersion;
+    saveActiveRuleChain();
 }
 
 void MainWindow::onClickedRuleList(int idx)
@@ -136,6 +209,8 @@ void MainWindow::onClickedRuleList(int idx)
     case 5: // Remove
         if (!hasRow)
             return;
+        if (activeRules.at(row) == editedEntry)
+            endRuleEdit();
         delete activeRules.takeAt(row);
         selected = std::max(row - 1, 0);
         break;
@@ -152,6 +227,7 @@ void MainWindow::onClickedRuleList(int idx)
         selected = row + 1;
         break;
     case 8: // Clear
+        endRuleEdit();
         qDeleteAll(activeRules);
         activeRules.clear();
         selected = -1;
@@ -159,7 +235,7 @@ void MainWindow::onClickedRuleList(int idx)
     default:
         break;
     }
-    ++ruleChainVersion;
+    ruleChainChanged();
     QTreeWidgetItem *item = selected >= 0 ? tree->topLevelItem(selected) : nullptr;
     if (item)
         tree->setCurrentItem(item);
@@ -172,5 +248,9 @@ void MainWindow::onClickedRuleList(int idx)
 
 void MainWindow::on_comboBoxRules_currentIndexChanged(int index)
 {
-    ui->stackedWidgetRules->setCurrentIndex(ui->comboBoxRules->itemData(index).toInt());
+    const int page = ui->comboBoxRules->itemData(index).toInt();
+    ui->stackedWidgetRules->setCurrentIndex(page);
+    // Another kind's page makes no update of the edited rule.
+    if (editedEntry && rulesByPage.value(page) != editedEntry->rule)
+        endRuleEdit();
 }

@@ -34,6 +34,20 @@ QString ChangeCaseRule::describe(const RuleEntry &entry) const
     return changeCase ? changeCase->describe() : QString();
 }
 
+bool ChangeCaseRule::showEntry(RulePage *rulePage, const RuleEntry &entry) const
+{
+    auto *page = qobject_cast<ChangeCasePage *>(rulePage);
+    const auto *changeCase = dynamic_cast<const ChangeCaseEntry *>(&entry);
+    if (!page || !changeCase)
+        return false;
+    QRadioButton *mode = changeCase->firstLetters ? page->radioButtonFirstLetters
+        : changeCase->upperCase                   ? page->radioButtonUpperCase
+                                                  : page->radioButtonLowerCase;
+    mode->setChecked(true);
+    page->checkBoxIgnoreExtension->setChecked(changeCase->ignoreExtension);
+    return true;
+}
+
 RulePage *ChangeCaseRule::createPage(QWidget *parent) const
 {
     auto *page = new ChangeCasePage(parent);

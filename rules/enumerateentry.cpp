@@ -22,7 +22,8 @@ QString zeroFilled(qint64 number, int width)
 
 QString EnumerateEntry::applyTo(QString name, int row) const
 {
-    const QString digits = zeroFilled(qint64(row) + startNumber, leadingZeros + 1);
+    // In 64 bits: a large start and step over millions of rows pass the range of int.
+    const QString digits = zeroFilled(qint64(row) * step + startNumber, leadingZeros + 1);
     return InsertTextEntry::insertInto(std::move(name), digits, position, fromStart);
 }
 
@@ -30,8 +31,10 @@ QString EnumerateEntry::describe() const
 {
     const QString direction = fromStart ? QCoreApplication::translate("Rules", "Start")
                                         : QCoreApplication::translate("Rules", "End");
-    return QCoreApplication::translate("Rules", "Start Number")
-        + QStringLiteral(" %1 / ").arg(startNumber)
-        + QCoreApplication::translate("Rules", "Position") + QStringLiteral(" %1 / ").arg(position)
-        + direction;
+    QString text = QCoreApplication::translate("Rules", "Start Number")
+        + QStringLiteral(" %1 / ").arg(startNumber);
+    if (step != 1)
+        text += QCoreApplication::translate("Rules", "Step") + QStringLiteral(" %1 / ").arg(step);
+    return text + QCoreApplication::translate("Rules", "Position")
+        + QStringLiteral(" %1 / ").arg(position) + direction;
 }

@@ -6,7 +6,7 @@ class QLabel;
 class QRadioButton;
 class QSpinBox;
 
-// Editor page of the Enumerate rule: start number, leading zeros, position and direction.
+// Editor page of the Enumerate rule: start number, step, leading zeros, position and direction.
 class EnumeratePage final : public RulePage
 {
     Q_OBJECT
@@ -24,9 +24,11 @@ private:
     QLabel *labelLeadingZeros;
     QLabel *labelPosition;
     QLabel *labelDirection;
+    QLabel *labelStep;
     QSpinBox *spinBoxStartNumber;
     QSpinBox *spinBoxLeadingZeros;
     QSpinBox *spinBoxPosition;
+    QSpinBox *spinBoxStep;
     QRadioButton *radioButtonStart;
     QRadioButton *radioButtonEnd;
 };

@@ -23,6 +23,7 @@ RuleEntry *EnumerateRule::createEntry(RulePage *page) const
     entry->rule = this;
     entry->leadingZeros = enumeratePage->spinBoxLeadingZeros->value();
     entry->startNumber = enumeratePage->spinBoxStartNumber->value();
+    entry->step = enumeratePage->spinBoxStep->value();
     entry->position = enumeratePage->spinBoxPosition->value();
     entry->fromStart = enumeratePage->radioButtonStart->isChecked();
     return entry;
@@ -32,6 +33,20 @@ QString EnumerateRule::describe(const RuleEntry &entry) const
 {
     const auto *enumerate = dynamic_cast<const EnumerateEntry *>(&entry);
     return enumerate ? enumerate->describe() : QString();
+}
+
+bool EnumerateRule::showEntry(RulePage *rulePage, const RuleEntry &entry) const
+{
+    auto *page = qobject_cast<EnumeratePage *>(rulePage);
+    const auto *enumerate = dynamic_cast<const EnumerateEntry *>(&entry);
+    if (!page || !enumerate)
+        return false;
+    page->spinBoxStartNumber->setValue(enumerate->startNumber);
+    page->spinBoxStep->setValue(enumerate->step);
+    page->spinBoxLeadingZeros->setValue(enumerate->leadingZeros);
+    page->spinBoxPosition->setValue(enumerate->position);
+    (enumerate->fromStart ? page->radioButtonStart : page->radioButtonEnd)->setChecked(true);
+    return true;
 }
 
 RulePage *EnumerateRule::createPage(QWidget *parent) const

@@ -37,6 +37,20 @@ QString InsertMetadataRule::describe(const RuleEntry &entry) const
     return metadata ? metadata->describe() : QString();
 }
 
+bool InsertMetadataRule::showEntry(RulePage *rulePage, const RuleEntry &entry) const
+{
+    auto *page = qobject_cast<InsertMetadataPage *>(rulePage);
+    const auto *metadata = dynamic_cast<const InsertMetadataEntry *>(&entry);
+    if (!page || !metadata)
+        return false;
+    page->comboBoxField->setCurrentIndex(page->comboBoxField->findData(int(metadata->field)));
+    page->lineEditDateFormat->setText(metadata->dateFormat);
+    page->lineEditFallback->setText(metadata->fallback);
+    page->spinBoxPosition->setValue(metadata->position);
+    (metadata->fromStart ? page->radioButtonStart : page->radioButtonEnd)->setChecked(true);
+    return true;
+}
+
 RulePage *InsertMetadataRule::createPage(QWidget *parent) const
 {
     auto *page = new InsertMetadataPage(parent);

@@ -34,6 +34,18 @@ QString InsertTextRule::describe(const RuleEntry &entry) const
     return insert ? insert->describe() : QString();
 }
 
+bool InsertTextRule::showEntry(RulePage *rulePage, const RuleEntry &entry) const
+{
+    auto *page = qobject_cast<InsertTextPage *>(rulePage);
+    const auto *insert = dynamic_cast<const InsertTextEntry *>(&entry);
+    if (!page || !insert)
+        return false;
+    page->lineEditText->setText(insert->text);
+    page->spinBoxPosition->setValue(insert->position);
+    (insert->fromStart ? page->radioButtonStart : page->radioButtonEnd)->setChecked(true);
+    return true;
+}
+
 RulePage *InsertTextRule::createPage(QWidget *parent) const
 {
     auto *page = new InsertTextPage(parent);

@@ -1,9 +1,12 @@
 #include "rules/replaceentry.h"
 
+#include <QCoreApplication>
+
 QString ReplaceEntry::applyTo(QString name) const
 {
     if (!isRegExp)
-        return name.replace(searchText, replaceText, Qt::CaseSensitive);
+        return name.replace(
+            searchText, replaceText, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
     const QRegExp &pattern = expression();
     if (!pattern.isValid())
         return name;
@@ -12,13 +15,24 @@ QString ReplaceEntry::applyTo(QString name) const
 
 const QRegExp &ReplaceEntry::expression() const
 {
-    if (!compiled || compiled->pattern() != searchText)
-        compiled.emplace(searchText, Qt::CaseSensitive, QRegExp::RegExp);
+    const Qt::CaseSensitivity sensitivity = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (!compiled || compiled->pattern() != searchText
+        || compiled->caseSensitivity() != sensitivity)
+        compiled.emplace(searchText, sensitivity, QRegExp::RegExp);
     return *compiled;
 }
 
 QString ReplaceEntry::describe() const
 {
     // One pass, so a "%2" inside the search text stays as typed.
-    return QStringLiteral("'%1' - '%2'").arg(searchText, replaceText);
+    const QString text = QStringLiteral("'%1' - '%2'").arg(searchText, replaceText);
+    if (!ignoreCase)
+        return text;
+    return text + QStringLiteral(" / ") + QCoreApplication::translate("Rules", "Ignore case");
+}
+
+QString ReplaceEntry::expressionError(const QString &pattern)
+{
+    const QRegExp expression(pattern, Qt::CaseSensitive, QRegExp::RegExp);
+    return expression.isValid() ? QString() : expression.errorString();
 }

@@ -2,6 +2,9 @@
 
 #include "rules/pagelayout.h"
 
+#include "rules/replaceentry.h"
+
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QIcon>
@@ -16,6 +19,7 @@ ReplacePage::ReplacePage(QWidget *parent)
     , lineEditSearch(new QLineEdit(this))
     , lineEditReplace(new QLineEdit(this))
     , toolButtonRegExp(new QToolButton(this))
+    , checkBoxIgnoreCase(new QCheckBox(this))
 {
     toolButtonRegExp->setCheckable(true);
     toolButtonRegExp->setIcon(QIcon(QStringLiteral(":/img/regexp.png")));
@@ -25,6 +29,32 @@ ReplacePage::ReplacePage(QWidget *parent)
     Rules::addRow(grid, 0, labelSearch, lineEditSearch);
     grid->addWidget(toolButtonRegExp, 0, 2);
     Rules::addRow(grid, 1, labelReplace, lineEditReplace);
+    // Beside the fields, not below them: the page keeps its height.
+    grid->addWidget(checkBoxIgnoreCase, 1, 2);
+    connect(lineEditSearch, &QLineEdit::textChanged, this, &ReplacePage::checkExpression);
+    connect(toolButtonRegExp, &QToolButton::toggled, this, &ReplacePage::checkExpression);
+}
+
+QString ReplacePage::problem() const
+{
+    if (!toolButtonRegExp->isChecked())
+        return QString();
+    const QString error = ReplaceEntry::expressionError(lineEditSearch->text());
+    return error.isEmpty()
+        ? QString()
+        : QCoreApplication::translate("Rules", "The regular expression is not valid: %1")
+              .arg(error);
+}
+
+void ReplacePage::checkExpression()
+{
+    const QString reason = problem();
+    // Touched only on a change: a new style sheet lays the page out again.
+    if (reason.isEmpty() != lineEditSearch->styleSheet().isEmpty())
+        lineEditSearch->setStyleSheet(
+            reason.isEmpty() ? QString() : QStringLiteral("QLineEdit{background:#ffd8d8;}"));
+    lineEditSearch->setToolTip(reason);
+    lineEditSearch->setAccessibleDescription(reason);
 }
 
 void ReplacePage::retranslate()
@@ -36,4 +66,10 @@ void ReplacePage::retranslate()
     toolButtonRegExp->setToolTip(
         QCoreApplication::translate("Rules", "Take the search text as a regular expression"));
     toolButtonRegExp->setAccessibleName(regExp);
+    const QString ignoreCase = QCoreApplication::translate("Rules", "Ignore case");
+    checkBoxIgnoreCase->setText(ignoreCase);
+    checkBoxIgnoreCase->setAccessibleName(ignoreCase);
+    checkBoxIgnoreCase->setToolTip(
+        QCoreApplication::translate("Rules", "Find the text whatever the case of its letters"));
+    checkExpression();
 }

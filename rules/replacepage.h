@@ -2,6 +2,7 @@
 
 #include "rules/rulepage.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -17,7 +18,13 @@ public:
 
     void retranslate() override;
 
+    // Why the page's values make no rule (an invalid regular expression), or an empty string.
+    QString problem() const;
+
 private:
+    // Marks the search field while it holds an expression that does not compile.
+    void checkExpression();
+
     friend class ReplaceRule;
 
     QLabel *labelSearch;
@@ -25,4 +32,5 @@ private:
     QLineEdit *lineEditSearch;
     QLineEdit *lineEditReplace;
     QToolButton *toolButtonRegExp;
+    QCheckBox *checkBoxIgnoreCase;
 };

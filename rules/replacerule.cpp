@@ -3,6 +3,7 @@
 #include "rules/replaceentry.h"
 #include "rules/replacepage.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolButton>
@@ -24,6 +25,7 @@ RuleEntry *ReplaceRule::createEntry(RulePage *page) const
     entry->searchText = replacePage->lineEditSearch->text();
     entry->replaceText = replacePage->lineEditReplace->text();
     entry->isRegExp = replacePage->toolButtonRegExp->isChecked();
+    entry->ignoreCase = replacePage->checkBoxIgnoreCase->isChecked();
     return entry;
 }
 
@@ -31,6 +33,25 @@ QString ReplaceRule::describe(const RuleEntry &entry) const
 {
     const auto *replace = dynamic_cast<const ReplaceEntry *>(&entry);
     return replace ? replace->describe() : QString();
+}
+
+bool ReplaceRule::showEntry(RulePage *rulePage, const RuleEntry &entry) const
+{
+    auto *page = qobject_cast<ReplacePage *>(rulePage);
+    const auto *replace = dynamic_cast<const ReplaceEntry *>(&entry);
+    if (!page || !replace)
+        return false;
+    page->lineEditSearch->setText(replace->searchText);
+    page->lineEditReplace->setText(replace->replaceText);
+    page->toolButtonRegExp->setChecked(replace->isRegExp);
+    page->checkBoxIgnoreCase->setChecked(replace->ignoreCase);
+    return true;
+}
+
+QString ReplaceRule::problem(RulePage *rulePage) const
+{
+    const auto *page = qobject_cast<const ReplacePage *>(rulePage);
+    return page ? page->problem() : QString();
 }
 
 RulePage *ReplaceRule::createPage(QWidget *parent) const

@@ -10,6 +10,11 @@ QString RizevaVule::applyWithContext(
     return apply(entry, std::move(name), index);
 }
 
+QString RizevaVule::problem(RulePage *) const
+{
+    return QString();
+}
+
 bool RizevaVule::readsFileFields() const
 {
     return false;

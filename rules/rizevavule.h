@@ -23,6 +23,11 @@ public:
     virtual RuleEntry *createEntry(RulePage *page) const = 0;
     // The one-line "Properties" text of an entry of this kind.
     virtual QString describe(const RuleEntry &entry) const = 0;
+    // Sets the page's widgets to the entry's values, so that createEntry would make an equal entry;
+    // false (the page unchanged) when the page or the entry is of another kind.
+    virtual bool showEntry(RulePage *page, const RuleEntry &entry) const = 0;
+    // Why the page's values make no valid entry, for the user; empty when they do.
+    virtual QString problem(RulePage *page) const;
     // A new, retranslated editor page with the given parent.
     virtual RulePage *createPage(QWidget *parent) const = 0;
     // The name after this entry's rule; index is the file's row, counted from 0.

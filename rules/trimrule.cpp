@@ -33,6 +33,18 @@ QString TrimRule::describe(const RuleEntry &entry) const
     return trim ? trim->describe() : QString();
 }
 
+bool TrimRule::showEntry(RulePage *rulePage, const RuleEntry &entry) const
+{
+    auto *page = qobject_cast<TrimPage *>(rulePage);
+    const auto *trim = dynamic_cast<const TrimEntry *>(&entry);
+    if (!page || !trim)
+        return false;
+    page->spinBoxPosition->setValue(trim->position);
+    page->spinBoxLength->setValue(trim->length);
+    (trim->fromStart ? page->radioButtonStart : page->radioButtonEnd)->setChecked(true);
+    return true;
+}
+
 RulePage *TrimRule::createPage(QWidget *parent) const
 {
     auto *page = new TrimPage(parent);

@@ -9,6 +9,7 @@ public:
     QString name() const override;
     RuleEntry *createEntry(RulePage *page) const override;
     QString describe(const RuleEntry &entry) const override;
+    bool showEntry(RulePage *page, const RuleEntry &entry) const override;
     RulePage *createPage(QWidget *parent) const override;
     QString apply(const RuleEntry &entry, QString name, int index) const override;
 };

@@ -20,10 +20,15 @@ private Q_SLOTS:
     void trim();
     void replace_data();
     void replace();
+    void replaceIgnoringCase_data();
+    void replaceIgnoringCase();
+    void expressionError();
     void insertText_data();
     void insertText();
     void enumerate_data();
     void enumerate();
+    void enumerateStep_data();
+    void enumerateStep();
     void changeCase_data();
     void changeCase();
     void properties_data();
@@ -122,6 +127,52 @@ void TestRules::replace()
     QTEST(entry.applyTo(name), "expected");
 }
 
+void TestRules::replaceIgnoringCase_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("isRegExp");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << u"img"_s << u"P"_s << false << u"IMG_1 Img.jpg"_s << u"P_1 P.jpg"_s;
+    QTest::newRow("plain, non-ASCII")
+        << u"ärger"_s << u"x"_s << false << u"ÄRGER.txt"_s << u"x.txt"_s;
+    QTest::newRow("regexp") << u"^img_(\\d+)"_s << u"\\1"_s << true << u"IMG_0042.jpg"_s
+                            << u"0042.jpg"_s;
+    QTest::newRow("regexp, class of letters")
+        << u"[a-c]+"_s << u"-"_s << true << u"xABCx"_s << u"x-x"_s;
+}
+
+// Case is ignored only when asked for, and the entry's kept expression follows a change of it.
+void TestRules::replaceIgnoringCase()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(bool, isRegExp);
+    QFETCH(QString, name);
+    ReplaceEntry entry;
+    entry.searchText = search;
+    entry.replaceText = replacement;
+    entry.isRegExp = isRegExp;
+    QCOMPARE(entry.applyTo(name), name);
+    entry.ignoreCase = true;
+    QTEST(entry.applyTo(name), "expected");
+    entry.ignoreCase = false;
+    QCOMPARE(entry.applyTo(name), name);
+}
+
+void TestRules::expressionError()
+{
+    QCOMPARE(ReplaceEntry::expressionError(u"^IMG_(\\d+)"_s), QString());
+    QCOMPARE(ReplaceEntry::expressionError(QString()), QString());
+    for (const QString &pattern : { u"("_s, u"a)"_s, u"[a-"_s, u"x{2,1}"_s }) {
+        const QString error = ReplaceEntry::expressionError(pattern);
+        QVERIFY2(!error.isEmpty(), qPrintable(pattern));
+        QCOMPARE(error, QRegExp(pattern).errorString());
+    }
+}
+
 void TestRules::insertText_data()
 {
     QTest::addColumn<QString>("text");
@@ -192,6 +243,48 @@ void TestRules::enumerate()
     entry.position = position;
     entry.fromStart = fromStart;
     QTEST(entry.applyTo(name, row), "expected");
+}
+
+void TestRules::enumerateStep_data()
+{
+    QTest::addColumn<int>("startNumber");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("step 1 as before")
+        << 1 << 1 << QList<int>{ 0, 1, 2 } << QStringList{ u"01a"_s, u"02a"_s, u"03a"_s };
+    QTest::newRow("step 10") << 10 << 10 << QList<int>{ 0, 1, 2 }
+                             << QStringList{ u"10a"_s, u"20a"_s, u"30a"_s };
+    QTest::newRow("counting down")
+        << 3 << -1 << QList<int>{ 0, 1, 2, 3, 4 }
+        << QStringList{ u"03a"_s, u"02a"_s, u"01a"_s, u"00a"_s, u"-1a"_s };
+    QTest::newRow("step 0 repeats")
+        << 7 << 0 << QList<int>{ 0, 5 } << QStringList{ u"07a"_s, u"07a"_s };
+    QTest::newRow("largest start") << 999'999'999 << 1 << QList<int>{ 0, 1 }
+                                   << QStringList{ u"999999999a"_s, u"1000000000a"_s };
+    // Beyond the range of int: worked out in 64 bits.
+    QTest::newRow("largest start and step, far row")
+        << 999'999'999 << 1'000'000 << QList<int>{ 3000, 10'000'000 }
+        << QStringList{ u"3999999999a"_s, u"10000999999999a"_s };
+    QTest::newRow("largest negative step, far row")
+        << 0 << -1'000'000 << QList<int>{ 10'000'000 } << QStringList{ u"-10000000000000a"_s };
+}
+
+void TestRules::enumerateStep()
+{
+    QFETCH(int, startNumber);
+    QFETCH(int, step);
+    QFETCH(QList<int>, rows);
+    QFETCH(QStringList, expected);
+    EnumerateEntry entry;
+    entry.startNumber = startNumber;
+    entry.step = step;
+    entry.leadingZeros = 1;
+    QStringList names;
+    for (const int row : rows)
+        names.append(entry.applyTo(u"a"_s, row));
+    QCOMPARE(names, expected);
 }
 
 void TestRules::changeCase_data()
@@ -270,6 +363,8 @@ void TestRules::properties_data()
     replace.searchText = u"%2"_s;
     replace.replaceText = u"x"_s;
     QTest::newRow("replace, placeholder in search") << replace.describe() << u"'%2' - 'x'"_s;
+    replace.ignoreCase = true;
+    QTest::newRow("replace, ignoring case") << replace.describe() << u"'%2' - 'x' / Ignore case"_s;
 
     InsertTextEntry insert;
     insert.text = u"new_"_s;
@@ -289,6 +384,9 @@ void TestRules::properties_data()
     enumerate.fromStart = false;
     QTest::newRow("enumerate, end")
         << enumerate.describe() << u"Start Number 0 / Position 3 / End"_s;
+    enumerate.step = -2;
+    QTest::newRow("enumerate, step")
+        << enumerate.describe() << u"Start Number 0 / Step -2 / Position 3 / End"_s;
 
     ChangeCaseEntry changeCase;
     QTest::newRow("case, lower") << changeCase.describe() << u"Lowercase letters"_s;

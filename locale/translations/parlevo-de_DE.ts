@@ -752,6 +752,134 @@
         <translation>Das Umbenennen von %1 Dateien um %2 rückgängig machen</translation>
     </message>
     <message>
+        <source>Stop editing the rule and keep it as it was (Esc)</source>
+        <translation>Die Bearbeitung der Regel beenden und sie unverändert lassen (Esc)</translation>
+    </message>
+    <message>
+        <source>Cancel editing the rule</source>
+        <translation>Bearbeitung der Regel abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Saved chains</source>
+        <translation>Gespeicherte Ketten</translation>
+    </message>
+    <message>
+        <source>The rule chains saved under a name</source>
+        <translation>Die unter einem Namen gespeicherten Regelketten</translation>
+    </message>
+    <message>
+        <source>Saved rule chains</source>
+        <translation>Gespeicherte Regelketten</translation>
+    </message>
+    <message>
+        <source>Replace the active rules by the chosen saved chain</source>
+        <translation>Die aktiven Regeln durch die gewählte gespeicherte Kette ersetzen</translation>
+    </message>
+    <message>
+        <source>Load the saved chain</source>
+        <translation>Die gespeicherte Kette laden</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Save the active rules as a chain under a name</source>
+        <translation>Die aktiven Regeln als Kette unter einem Namen speichern</translation>
+    </message>
+    <message>
+        <source>Save the active rules as a chain</source>
+        <translation>Die aktiven Regeln als Kette speichern</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Speichern unter…</translation>
+    </message>
+    <message>
+        <source>Delete the chosen saved chain</source>
+        <translation>Die gewählte gespeicherte Kette löschen</translation>
+    </message>
+    <message>
+        <source>Delete the saved chain</source>
+        <translation>Die gespeicherte Kette löschen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>The rule cannot be updated</source>
+        <translation>Die Regel kann nicht aktualisiert werden</translation>
+    </message>
+    <message>
+        <source>The rule cannot be added</source>
+        <translation>Die Regel kann nicht hinzugefügt werden</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Replace the rule being edited by one with these settings</source>
+        <translation>Die bearbeitete Regel durch eine mit diesen Einstellungen ersetzen</translation>
+    </message>
+    <message>
+        <source>Save Rule Chain</source>
+        <translation>Regelkette speichern</translation>
+    </message>
+    <message>
+        <source>Name of the chain:</source>
+        <translation>Name der Kette:</translation>
+    </message>
+    <message>
+        <source>A chain needs a name that does not start with a dot.</source>
+        <translation>Eine Kette braucht einen Namen, der nicht mit einem Punkt beginnt.</translation>
+    </message>
+    <message>
+        <source>A chain named &quot;%1&quot; exists. Replace it?</source>
+        <translation>Eine Kette namens „%1“ gibt es schon. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>The chain could not be saved to %1: %2</source>
+        <translation>Die Kette konnte nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>It holds a rule this version does not have.</source>
+        <translation>Sie enthält eine Regel, die diese Version nicht kennt.</translation>
+    </message>
+    <message>
+        <source>Load Rule Chain</source>
+        <translation>Regelkette laden</translation>
+    </message>
+    <message>
+        <source>The chain &quot;%1&quot; cannot be loaded; the active rules stay as they are.
+
+%2</source>
+        <translation>Die Kette „%1“ kann nicht geladen werden; die aktiven Regeln bleiben, wie sie sind.
+
+%2</translation>
+    </message>
+    <message>
+        <source>Delete Rule Chain</source>
+        <translation>Regelkette löschen</translation>
+    </message>
+    <message>
+        <source>Delete the saved chain &quot;%1&quot;?</source>
+        <translation>Die gespeicherte Kette „%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>The chain &quot;%1&quot; could not be deleted: %2</source>
+        <translation>Die Kette „%1“ konnte nicht gelöscht werden: %2</translation>
+    </message>
+    <message>
         <source>Renamed back</source>
         <translation>Zurückbenannt</translation>
     </message>
@@ -849,6 +977,44 @@
     <message>
         <source>The file is now named %1.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RuleChainXml</name>
+    <message>
+        <source>the value &quot;%1&quot; of %2 cannot be used</source>
+        <translation>der Wert „%1“ von %2 ist nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>the rule kind &quot;%1&quot; is unknown</source>
+        <translation>die Regelart „%1“ ist unbekannt</translation>
+    </message>
+    <message>
+        <source>The file is damaged (line %1: %2).</source>
+        <translation>Die Datei ist beschädigt (Zeile %1: %2).</translation>
+    </message>
+    <message>
+        <source>The file is not a rule chain of Parlevo.</source>
+        <translation>Die Datei ist keine Regelkette von Parlevo.</translation>
+    </message>
+    <message>
+        <source>The file is damaged (it has no valid version).</source>
+        <translation>Die Datei ist beschädigt (sie hat keine gültige Version).</translation>
+    </message>
+    <message>
+        <source>The rule chain was saved by a newer version of Parlevo (format %1; this version reads up to %2).</source>
+        <translation>Die Regelkette wurde von einer neueren Version von Parlevo gespeichert (Format %1; diese Version liest bis %2).</translation>
+    </message>
+    <message>
+        <source>the element &quot;%1&quot; is unknown</source>
+        <translation>das Element „%1“ ist unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>RuleChainXml::Attributes</name>
+    <message>
+        <source>the value &quot;%1&quot; of %2 cannot be used</source>
+        <translation>der Wert „%1“ von %2 ist nicht verwendbar</translation>
     </message>
 </context>
 <context>
@@ -1032,6 +1198,26 @@
     <message>
         <source>Take the search text as a regular expression</source>
         <translation>Den Suchtext als regulären Ausdruck nehmen</translation>
+    </message>
+    <message>
+        <source>Ignore case</source>
+        <translation>Groß-/Kleinschreibung ignorieren</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <source>The regular expression is not valid: %1</source>
+        <translation>Der reguläre Ausdruck ist ungültig: %1</translation>
+    </message>
+    <message>
+        <source>Find the text whatever the case of its letters</source>
+        <translation>Den Text unabhängig von Groß- und Kleinschreibung finden</translation>
+    </message>
+    <message>
+        <source>Added to the number from one file to the next; negative counts down</source>
+        <translation>Wird von Datei zu Datei zur Zahl addiert; negativ zählt abwärts</translation>
     </message>
 </context>
 <context>

@@ -44,6 +44,7 @@ QString applyOne(FuzzedDataProvider &input, const QString &name, int row)
     case 1: {
         ReplaceEntry entry;
         entry.isRegExp = input.ConsumeBool();
+        entry.ignoreCase = input.ConsumeBool();
         entry.searchText = takeText(input, 12);
         entry.replaceText = takeText(input, 12);
         return entry.applyTo(name);
@@ -58,7 +59,9 @@ QString applyOne(FuzzedDataProvider &input, const QString &name, int row)
     case 3: {
         EnumerateEntry entry;
         entry.leadingZeros = input.ConsumeIntegralInRange(0, 9);
-        entry.startNumber = input.ConsumeIntegralInRange(0, 512);
+        entry.startNumber = input.ConsumeIntegralInRange(0, EnumerateEntry::maxStartNumber);
+        entry.step
+            = input.ConsumeIntegralInRange(-EnumerateEntry::maxStep, EnumerateEntry::maxStep);
         entry.position = input.ConsumeIntegralInRange(0, 512);
         entry.fromStart = input.ConsumeBool();
         return entry.applyTo(name, row);
