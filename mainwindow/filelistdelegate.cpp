@@ -37,13 +37,15 @@ void FileListDelegate::paint(
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     const bool conflict = isConflict(status.toInt());
-    if (conflict && !(item.state & QStyle::State_Selected))
-        item.backgroundBrush = QColor(0xf6, 0xd8, 0xd5);
+    const bool marked = conflict || index.data(FileListItem::PlanMarkRole).toBool();
+    // Red for a file the run will fail, amber for one renamed otherwise than expected.
+    if (marked && !(item.state & QStyle::State_Selected))
+        item.backgroundBrush = conflict ? QColor(0xf6, 0xd8, 0xd5) : QColor(0xf8, 0xec, 0xc8);
     const QString newName = item.text;
     item.text.clear();
-    item.icon = conflict ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)
-                         : QIcon();
-    if (conflict)
+    item.icon = marked ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                       : QIcon();
+    if (marked)
         item.features |= QStyleOptionViewItem::HasDecoration;
     QStyle *style = item.widget ? item.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);

@@ -21,14 +21,17 @@ void FileListItem::setPath(const QString &path)
     const QString previous = filePath;
     filePath = path;
     chainedName.clear();
+    chainedNote.clear();
     newNameRow = -1;
     if (auto *files = qobject_cast<ListWidgetFiles *>(listWidget()))
         files->replaceStoredPath(previous, filePath);
 }
 
-void FileListItem::keepNewName(quint64 chainVersion, int row, const QString &name)
+void FileListItem::keepNewName(
+    quint64 chainVersion, int row, const QString &name, const QString &note)
 {
     chainedName = name;
+    chainedNote = note;
     newNameRow = row;
     newNameChain = chainVersion;
 }
@@ -39,6 +42,7 @@ QListWidgetItem *FileListItem::clone() const
     static_cast<QListWidgetItem &>(*copy) = *this;
     copy->listedFolder = listedFolder;
     copy->planReason = planReason;
+    copy->chainedNote = chainedNote;
     copy->planStatus = planStatus;
     return copy;
 }
@@ -64,6 +68,8 @@ QVariant FileListItem::data(int role) const
         return filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1);
     case PlanStatusRole:
         return planStatus < 0 ? QVariant() : QVariant(int(planStatus));
+    case PlanMarkRole:
+        return !planReason.isEmpty();
     case Qt::ToolTipRole:
         if (!planReason.isEmpty())
             return planReason;

@@ -19,7 +19,8 @@ class FileListItem final : public QListWidgetItem
 public:
     enum Role {
         CurrentNameRole = Qt::UserRole + 1, // the file's name now (QString)
-        PlanStatusRole // RenamePlan::Status as int; no value while the preview is off
+        PlanStatusRole, // RenamePlan::Status as int; no value while the preview is off
+        PlanMarkRole // true for a row that will not be renamed as shown (its tooltip says why)
     };
 
     explicit FileListItem(const QString &path);
@@ -39,14 +40,18 @@ public:
     {
         return row == newNameRow && chainVersion == newNameChain ? &chainedName : nullptr;
     }
-    void keepNewName(quint64 chainVersion, int row, const QString &name);
+    // note says what the user should know of the name (fields the file lacks); empty for most.
+    void keepNewName(quint64 chainVersion, int row, const QString &name, const QString &note = {});
+    // The note kept with the name; valid where newName() is.
+    const QString &newNameNote() const { return chainedNote; }
 
     // The folder the file was listed in, as it was when the row was added: the rename run renames
     // nothing in a folder that has been replaced since (by a link or another folder).
     const Platform::FileIdentity &folderIdentity() const { return listedFolder; }
     void setFolderIdentity(const Platform::FileIdentity &identity) { listedFolder = identity; }
 
-    // status is a RenamePlan::Status; reason is empty for a file renamed as shown.
+    // status is a RenamePlan::Status; reason is empty for a file renamed as shown, and marks the
+    // row otherwise.
     void setPlanStatus(int status, const QString &reason);
     void clearPlanStatus();
 
@@ -59,6 +64,7 @@ private:
 
     QString filePath;
     QString chainedName;
+    QString chainedNote;
     int newNameRow = -1;
     quint64 newNameChain = 0;
     Platform::FileIdentity listedFolder;

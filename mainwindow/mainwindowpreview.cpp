@@ -60,7 +60,11 @@ QString MainWindow::newName(QListWidgetItem *item, const QString &name, int row)
         activeRules, name, row, RuleContext{ FileListItem::pathOf(item), metadataCache }, &notes);
     // A name that waits for the file's fields is not kept: it is worked out again when they come.
     if (file && !notes.pending)
-        file->keepNewName(ruleChainVersion, row, chained);
+        file->keepNewName(ruleChainVersion, row, chained,
+            notes.missing.isEmpty()
+                ? QString()
+                : tr("The file lacks %1; the rule's fallback text stands in its place.")
+                      .arg(notes.missing.join(QStringLiteral(", "))));
     return chained;
 }
 
@@ -89,7 +93,8 @@ void MainWindow::on_buttonPreview_clicked()
             }
             const RenamePlan::Status status = plan->items().at(row).status;
             file->setPlanStatus(int(status),
-                FileListDelegate::isConflict(int(status)) ? plan->reason(row) : QString());
+                FileListDelegate::isConflict(int(status)) ? plan->reason(row)
+                                                          : file->newNameNote());
         }
     }
     // The marks are no roles the view is told of: one repaint shows them all.

@@ -9,6 +9,7 @@
 //   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included
 //   preview   the preview of every row with a chain of Replace, Insert Text and Enumerate
 //   rename    the whole rename run with its journal, as users run it, until its report box opens
+//   shift     f_1 ... f_N renamed to f_2 ... f_(N+1) in one folder, against its bare loop
 //   baseline  the same renames as a bare renameat2 loop over a fresh copy of the folder, once
 //             before and once after the run, at the mean of the two times: the machine's speed
 //             drifts over the seconds of a measurement, and bracketing the run cancels that drift
@@ -288,6 +289,86 @@ void measureJournal(int count)
         start * 1e3, secondsOf(clock) * 1e3);
 }
 
+// f_1 ... f_N in one folder, and the bare loop's renames f_i -> f_(i+1) from the far end.
+RenamePairs createShiftFiles(const QString &folder, int count)
+{
+    QDir().mkpath(folder);
+    RenamePairs pairs;
+    for (int i = count; i >= 1; --i) {
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/f_%1").arg(i));
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (fd >= 0)
+            ::close(fd);
+        pairs.emplace_back(path, QFile::encodeName(folder + QStringLiteral("/f_%1").arg(i + 1)));
+    }
+    return pairs;
+}
+
+// The shift f_1 ... f_N -> f_2 ... f_(N+1) in one folder through the window: every target is
+// held by the file before it until that one moves, so the plan must run it from the far end.
+// Prints the run's rate against the bare loop, bracketed like the rename phase.
+bool measureShift(int count, const QString &base)
+{
+    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    if (!work.isValid())
+        return false;
+    const QString folder = work.filePath(QStringLiteral("shift"));
+    createShiftFiles(folder, count);
+    const RenamePairs before = createShiftFiles(work.filePath(QStringLiteral("before")), count);
+    const RenamePairs after = createShiftFiles(work.filePath(QStringLiteral("after")), count);
+
+    MainWindow window;
+    window.setupWindow();
+    window.show();
+    QCoreApplication::processEvents();
+    QStringList paths;
+    paths.reserve(count);
+    for (int i = 1; i <= count; ++i)
+        paths.append(folder + QStringLiteral("/f_%1").arg(i));
+    window.acquirePaths(paths);
+    auto *add = window.findChild<QPushButton *>(QStringLiteral("buttonAddRule"));
+    auto *search = qobject_cast<QLineEdit *>(pageCell(window, QStringLiteral("Replace"), 0, 1));
+    auto *regExp = qobject_cast<QToolButton *>(pageCell(window, QStringLiteral("Replace"), 0, 2));
+    if (!search || !regExp)
+        return false;
+    search->setText(QStringLiteral("\\d+"));
+    regExp->setChecked(true);
+    add->click();
+    auto *start = qobject_cast<QSpinBox *>(pageCell(window, QStringLiteral("Enumerate"), 0, 1));
+    const QList<QRadioButton *> directions
+        = window.findChild<QStackedWidget *>(QStringLiteral("stackedWidgetRules"))
+              ->currentWidget()
+              ->findChildren<QRadioButton *>();
+    if (!start || directions.size() != 2)
+        return false;
+    start->setValue(2);
+    directions.at(1)->setChecked(true);
+    add->click();
+
+    ::sync();
+    QElapsedTimer clock;
+    clock.start();
+    int failures = renameLoop(before);
+    const double bareBefore = secondsOf(clock);
+    ::sync();
+    ReportCloser closer(clock);
+    qApp->installEventFilter(&closer);
+    clock.restart();
+    window.on_buttonRename_clicked();
+    qApp->removeEventFilter(&closer);
+    ::sync();
+    clock.restart();
+    failures += renameLoop(after);
+    const double bare = (bareBefore + secondsOf(clock)) / 2;
+    std::printf("shift: %.0f files/s, bare loop %.0f files/s, shift/baseline %.2f (%s)\n",
+        count / closer.seconds, count / bare, bare / closer.seconds,
+        qPrintable(closer.text.section(QLatin1Char('\n'), 2)));
+    if (failures)
+        std::printf("warning: bare shift loop failures %d\n", failures);
+    return QFile::exists(folder + QStringLiteral("/f_%1").arg(count + 1))
+        && !QFile::exists(folder + QStringLiteral("/f_1"));
+}
+
 bool measure(int count, const QString &base, Figures &figures)
 {
     QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
@@ -540,6 +621,8 @@ int main(int argc, char **argv)
                 figures.undoSeconds > 0 ? figures.undoBaselineSeconds / figures.undoSeconds : 0.0,
                 qPrintable(figures.undoReport.section(QLatin1Char('\n'), 2)));
             measureJournal(count);
+            if (!measureShift(count, base))
+                std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
             if (!measureMetadata(count, base))
                 return 1;
             const QString failed = figures.report.section(QLatin1Char('\n'), 2);
