@@ -6,6 +6,8 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progressdialog.h"
 
+#include "buildconfig.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void everyFocusableWidgetIsNamed();
     void fileListButtonsHaveTheirOwnNames();
     void namesAndTipsAreTranslated();
+    void tabOrderFollowsTheLayout_data();
     void tabOrderFollowsTheLayout();
 
 private:
@@ -200,14 +203,45 @@ void TestAccessibility::namesAndTipsAreTranslated()
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
 }
 
+void TestAccessibility::tabOrderFollowsTheLayout_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QStringList>("expected");
+    // These must come in this order, with anything another part of the window adds allowed
+    // between them; "field" is a rule page's field.
+    QTest::newRow("main window") << u"MainWindow"_s
+                                 << QStringList{ u"comboBoxRules"_s, u"field"_s, u"buttonAddRule"_s,
+                                        u"treeWidgetRules"_s, u"buttonRuleListUp"_s,
+                                        u"buttonRuleListRemove"_s, u"buttonRuleListDown"_s,
+                                        u"buttonRuleListClear"_s, u"lineEditFileFilter"_s,
+                                        u"listWidgetFiles"_s, u"buttonFileListUp"_s,
+                                        u"buttonFileListRemove"_s, u"buttonFileListDown"_s,
+                                        u"buttonFileListClear"_s, u"buttonPreview"_s,
+                                        u"buttonRename"_s, u"tableWidgetLog"_s,
+                                        u"checkBoxSaveLog"_s, u"checkBoxDebug"_s };
+    QTest::newRow("settings") << u"DialogSettings"_s
+                              << QStringList{ u"listWidget"_s, u"checkBoxEnableAutoStart"_s,
+                                     u"checkBoxMinimizeOnStart"_s, u"checkBoxDisableSplash"_s,
+                                     u"checkBoxRestoreLayout"_s, u"checkBoxRestoreGeometry"_s,
+                                     u"checkBoxMinimizeToTrayicon"_s, u"pushButton"_s,
+                                     u"pushButton_2"_s };
+    QStringList welcome{ u"textBrowser"_s, u"buttonNext"_s };
+#if PARLEVO_VERSION_CHECK
+    welcome.insert(1, u"checkBoxFinal"_s);
+#endif
+    QTest::newRow("first start, welcome page") << u"DialogStart"_s << welcome;
+}
+
 void TestAccessibility::tabOrderFollowsTheLayout()
 {
+    QFETCH(QString, which);
+    QFETCH(QStringList, expected);
     QTest::failOnWarning(QRegularExpression(u"setTabOrder"_s));
-    const std::unique_ptr<QWidget> top = build(u"MainWindow"_s);
+    const std::unique_ptr<QWidget> top = build(which);
+    if (auto *next = top->findChild<QPushButton *>(u"buttonNext"_s))
+        next->click();
     top->show();
     QVERIFY(QTest::qWaitForWindowExposed(top.get()));
-    // The chain of shown widgets, from the rule editor on: these must come in this order, with
-    // anything another part of the window adds allowed between them.
     QStringList chain;
     QWidget *widget = top.get();
     for (int step = 0; step < 500; ++step) {
@@ -218,12 +252,6 @@ void TestAccessibility::tabOrderFollowsTheLayout()
             && !isPartOfAnother(widget))
             chain << (widget->objectName().isEmpty() ? u"field"_s : widget->objectName());
     }
-    const QStringList expected = { u"comboBoxRules"_s, u"field"_s, u"buttonAddRule"_s,
-        u"treeWidgetRules"_s, u"buttonRuleListUp"_s, u"buttonRuleListRemove"_s,
-        u"buttonRuleListDown"_s, u"buttonRuleListClear"_s, u"lineEditFileFilter"_s,
-        u"listWidgetFiles"_s, u"buttonFileListUp"_s, u"buttonFileListRemove"_s,
-        u"buttonFileListDown"_s, u"buttonFileListClear"_s, u"buttonPreview"_s, u"buttonRename"_s,
-        u"tableWidgetLog"_s, u"checkBoxSaveLog"_s, u"checkBoxDebug"_s };
     qsizetype at = 0;
     for (const QString &name : expected) {
         at = chain.indexOf(name, at);
