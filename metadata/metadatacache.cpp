@@ -2,9 +2,14 @@
 
 #include "metadata/metadatareader.h"
 
+#include <QDebug>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -15,24 +20,66 @@ constexpr int filesPerTask = 32;
 // How long arrived fields are collected before the preview hears of them.
 constexpr int changedIntervalMs = 40;
 
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
+
+// One batch of files for a worker, and how far it has got: the watchdog reads that.
+struct MetadataCache::Task
+{
+    QList<Job> jobs;
+    std::atomic<int> current{ 0 };
+    std::atomic<qint64> startedAt{ -1 }; // steadyMs() when the current file began, -1 between
+    std::atomic<bool> abandoned{ false };
+};
+
+// What workers share with the cache and may still hold after it has gone.
+struct MetadataCache::Shared
+{
+    std::mutex mutex; // held while a worker posts to the cache
+    bool gone = false;
+};
 
 MetadataCache::MetadataCache(QObject *parent)
     : QObject(parent)
-    , stopping(std::make_shared<std::atomic<bool>>(false))
+    , pool(new QThreadPool)
+    , shared(std::make_shared<Shared>())
+    , readFile(&MetadataReader::readFile)
 {
-    pool.setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
+    pool->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
     changedTimer.setSingleShot(true);
     changedTimer.setInterval(changedIntervalMs);
     connect(&changedTimer, &QTimer::timeout, this, &MetadataCache::emitChanged);
+    watchdog.setInterval(std::min(readLimitMs / 2, 1000));
+    connect(&watchdog, &QTimer::timeout, this, &MetadataCache::giveUpStuckReads);
     clock.start();
 }
 
 MetadataCache::~MetadataCache()
 {
-    stopping->store(true);
-    pool.clear();
-    pool.waitForDone();
+    {
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->gone = true;
+    }
+    for (const std::shared_ptr<Task> &task : std::as_const(running))
+        task->abandoned = true;
+    pool->clear();
+    if (givenUp == 0) {
+        pool->waitForDone();
+        delete pool;
+    }
+    // Otherwise a thread is caught in a reader for good; the pool's destructor would wait for it.
+}
+
+void MetadataCache::setReadLimit(int milliseconds)
+{
+    readLimitMs = std::max(milliseconds, 1);
+    watchdog.setInterval(std::clamp(readLimitMs / 2, 1, 1000));
 }
 
 const FileMetadata *MetadataCache::fields(const QString &path)
@@ -93,33 +140,56 @@ void MetadataCache::startQueued()
 {
     startPending = false;
     for (qsizetype first = 0; first < queued.size(); first += filesPerTask) {
-        const QList<Job> jobs = queued.mid(first, filesPerTask);
-        pool.start([this, jobs, stop = stopping] {
-            QList<Result> results;
-            results.reserve(jobs.size());
-            for (const Job &job : jobs) {
-                if (stop->load())
-                    return;
-                Result result{ job.path, false, FileMetadata() };
-                if (job.check) {
-                    qint64 size = -1;
-                    QDateTime modified;
-                    result.unchanged = MetadataReader::fileStamp(job.path, size, modified)
-                        && size == job.size && modified == job.modified;
-                }
-                if (!result.unchanged)
-                    result.fields = MetadataReader::readFile(job.path);
-                results.append(std::move(result));
-            }
-            // The cache waits for its workers before it goes, so it is still there to post to.
-            QMetaObject::invokeMethod(
-                this, [this, results] { takeResults(results); }, Qt::QueuedConnection);
-        });
+        auto task = std::make_shared<Task>();
+        task->jobs = queued.mid(first, filesPerTask);
+        running.append(task);
+        runTask(task);
     }
     queued.clear();
+    if (!running.isEmpty() && !watchdog.isActive())
+        watchdog.start();
 }
 
-void MetadataCache::takeResults(const QList<Result> &results)
+void MetadataCache::runTask(const std::shared_ptr<Task> &task)
+{
+    pool->start([this, task, shared = shared, read = readFile] {
+        QList<Result> results;
+        results.reserve(task->jobs.size());
+        for (int i = 0; i < task->jobs.size(); ++i) {
+            if (task->abandoned)
+                return;
+            const Job &job = task->jobs.at(i);
+            task->current = i;
+            task->startedAt = steadyMs();
+            Result result{ job.path, false, FileMetadata() };
+            if (job.check) {
+                qint64 size = -1;
+                QDateTime modified;
+                result.unchanged = MetadataReader::fileStamp(job.path, size, modified)
+                    && size == job.size && modified == job.modified;
+            }
+            if (!result.unchanged)
+                result.fields = read(job.path);
+            task->startedAt = -1;
+            results.append(std::move(result));
+        }
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        if (shared->gone || task->abandoned)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, task, results] { takeResults(task, results); }, Qt::QueuedConnection);
+    });
+}
+
+void MetadataCache::takeResults(const std::shared_ptr<Task> &task, const QList<Result> &results)
+{
+    if (task->abandoned)
+        return; // given up while its results were on the way; its files went out again
+    running.removeOne(task);
+    applyResults(results);
+}
+
+void MetadataCache::applyResults(const QList<Result> &results)
 {
     const qint64 now = clock.elapsed();
     for (const Result &result : results) {
@@ -141,9 +211,45 @@ void MetadataCache::takeResults(const QList<Result> &results)
             changedTimer.start();
         return;
     }
+    watchdog.stop();
     changedTimer.stop();
     emitChanged();
     Q_EMIT settled();
+}
+
+void MetadataCache::giveUpStuckReads()
+{
+    const qint64 now = steadyMs();
+    QList<Result> givenUpResults;
+    for (auto it = running.begin(); it != running.end();) {
+        Task &task = **it;
+        const qint64 started = task.startedAt;
+        if (started < 0 || now - started < readLimitMs) {
+            ++it;
+            continue;
+        }
+        task.abandoned = true;
+        const int stuck = task.current;
+        for (int i = 0; i < task.jobs.size(); ++i) {
+            if (i != stuck)
+                queued.append(task.jobs.at(i)); // still outstanding, read again elsewhere
+        }
+        Result result{ task.jobs.at(stuck).path, false, FileMetadata() };
+        result.fields.problem = QStringLiteral("reading took longer than %1 ms").arg(readLimitMs);
+        qDebug() << "metadata of" << result.path << "not read:" << result.fields.problem;
+        givenUpResults.append(result);
+        // The stuck thread is lost to the pool; another one takes its place.
+        pool->setMaxThreadCount(pool->maxThreadCount() + 1);
+        ++givenUp;
+        it = running.erase(it);
+    }
+    if (givenUpResults.isEmpty())
+        return;
+    if (!queued.isEmpty() && !startPending) {
+        startPending = true;
+        QMetaObject::invokeMethod(this, &MetadataCache::startQueued, Qt::QueuedConnection);
+    }
+    applyResults(givenUpResults);
 }
 
 void MetadataCache::emitChanged()

@@ -5,13 +5,15 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QThreadPool>
 #include <QTimer>
 
-#include <atomic>
+#include <functional>
 #include <memory>
+
+class QThreadPool;
 
 // The fields of the listed files, read once on worker threads and kept by path together with
 // the file's size and modification date. Lives on the GUI thread; lookups never touch the file
@@ -22,14 +24,21 @@
 // it was last confirmed longer ago than the recheck interval, a worker looks at its size and date
 // again, and reads it again when they changed. recheck() does that for given files at once (the
 // rename run before it starts), and isSettled() says when all of them are known and confirmed.
+//
+// A file whose reading does not end within the read limit (a reader caught in a loop by a
+// hostile file) is given up: it gets no fields, the reason goes to the debug log, and the other
+// files of its batch are read again elsewhere. Its thread cannot be stopped and is left to it.
 class MetadataCache final : public QObject, public MetadataSource
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MetadataCache)
 
 public:
+    using Reader = std::function<FileMetadata(const QString &path)>;
+
     explicit MetadataCache(QObject *parent = nullptr);
-    // Stops the reading: files not yet started are dropped, running ones are waited for.
+    // Stops the reading: files not yet started are dropped, running ones are waited for, except
+    // those given up.
     ~MetadataCache() override;
 
     const FileMetadata *fields(const QString &path) override;
@@ -45,6 +54,10 @@ public:
     // lookup. Two seconds by default: long enough for one preview of many files to confirm each
     // file once, short enough that a file changed in another program is seen at the next refresh.
     void setRecheckInterval(int milliseconds) { recheckMs = milliseconds; }
+    // How long one file may take to read; ten seconds by default.
+    void setReadLimit(int milliseconds);
+    // The function that reads a file, MetadataReader::readFile by default; set before any lookup.
+    void setReader(Reader reader) { readFile = std::move(reader); }
     // Files whose content was read since the cache was made (tests and the benchmark count them).
     int filesRead() const { return readCount; }
     // Forgets every file.
@@ -78,21 +91,31 @@ private:
         bool unchanged = false; // a check that found the file as it was
         FileMetadata fields;
     };
+    struct Task;
+    struct Shared;
 
     void queue(const QString &path, Entry &entry);
     void startQueued();
-    void takeResults(const QList<Result> &results);
+    void runTask(const std::shared_ptr<Task> &task);
+    void takeResults(const std::shared_ptr<Task> &task, const QList<Result> &results);
+    void applyResults(const QList<Result> &results);
+    void giveUpStuckReads();
     void emitChanged();
 
     QHash<QString, Entry> entries;
     QList<Job> queued;
+    QList<std::shared_ptr<Task>> running;
     QStringList changed;
-    QThreadPool pool;
+    QThreadPool *pool = nullptr; // owned, unless a thread in it was given up
+    std::shared_ptr<Shared> shared;
+    Reader readFile;
     QTimer changedTimer;
+    QTimer watchdog;
     QElapsedTimer clock;
-    std::shared_ptr<std::atomic<bool>> stopping;
     int outstanding = 0; // queued or running jobs
     int recheckMs = 2000;
+    int readLimitMs = 10000;
     int readCount = 0;
+    int givenUp = 0;
     bool startPending = false;
 };

@@ -16,12 +16,15 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
@@ -195,6 +198,7 @@ private Q_SLOTS:
     void describesEntry_data();
     void describesEntry();
     void cacheReadsOnceAndAgainWhenTouched();
+    void cacheGivesUpAStuckRead();
     void previewFillsInAndRunUsesCurrentFields();
 
 private:
@@ -460,6 +464,7 @@ void TestMetadata::cacheReadsOnceAndAgainWhenTouched()
     QVERIFY(QFile::copy(fixture(u"notes.txt"_s), paths.at(2)));
 
     MetadataCache cache;
+    cache.setRecheckInterval(60000); // however slow the machine, nothing is looked at again
     QSignalSpy changed(&cache, &MetadataCache::fieldsChanged);
     QSignalSpy settled(&cache, &MetadataCache::settled);
     for (const QString &path : paths)
@@ -503,6 +508,32 @@ void TestMetadata::cacheReadsOnceAndAgainWhenTouched()
     QVERIFY(cache.fields(paths.at(2)));
     QVERIFY(settled.wait());
     QCOMPARE(cache.filesRead(), 5);
+}
+
+void TestMetadata::cacheGivesUpAStuckRead()
+{
+    // A reader that never comes back from one file, as a reader caught in a loop would not.
+    const auto stuck = std::make_shared<QSemaphore>();
+    MetadataCache cache;
+    cache.setReadLimit(100);
+    cache.setReader([stuck](const QString &path) {
+        if (path.endsWith(u"loop"))
+            stuck->acquire();
+        FileMetadata fields;
+        fields.artist = path;
+        return fields;
+    });
+    const QStringList paths = { u"/music/a"_s, u"/music/loop"_s, u"/music/b"_s };
+    QSignalSpy settled(&cache, &MetadataCache::settled);
+    for (const QString &path : paths)
+        QVERIFY(!cache.fields(path));
+    QVERIFY(settled.wait(5000));
+    QVERIFY(cache.isSettled(paths));
+    QCOMPARE(cache.fields(u"/music/a"_s)->artist, u"/music/a"_s);
+    QCOMPARE(cache.fields(u"/music/b"_s)->artist, u"/music/b"_s);
+    QVERIFY(cache.fields(u"/music/loop"_s)->artist.isEmpty());
+    QVERIFY(cache.fields(u"/music/loop"_s)->problem.contains(u"longer"));
+    stuck->release();
 }
 
 void TestMetadata::previewFillsInAndRunUsesCurrentFields()
