@@ -1,7 +1,10 @@
 #include "app/look.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
+#include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 
 namespace Look {
@@ -94,6 +97,39 @@ const char *const themedClasses[] = {
     "QComboBox",
 };
 
+void applyPalettes()
+{
+    const QPalette palette = lightPalette();
+    QApplication::setPalette(palette);
+    for (const char *className : themedClasses)
+        QApplication::setPalette(palette, className);
+    QToolTip::setPalette(palette);
+}
+
+// A desktop that switches its colour scheme while the program runs makes Qt take the widget
+// classes' palettes (and the tooltips') from the platform theme again; this puts the program's
+// back, once per burst of theme changes.
+class ThemeWatcher final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ThemeChange && !pending) {
+            pending = true;
+            QTimer::singleShot(0, this, [this] {
+                pending = false;
+                applyPalettes();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool pending = false;
+};
+
 } // namespace
 
 QPalette lightPalette()
@@ -163,11 +199,12 @@ QString styleSheet()
 
 void applyLook()
 {
-    const QPalette palette = lightPalette();
-    QApplication::setPalette(palette);
-    for (const char *className : themedClasses)
-        QApplication::setPalette(palette, className);
-    QToolTip::setPalette(palette);
+    applyPalettes();
+    static QPointer<ThemeWatcher> watcher;
+    if (!watcher) {
+        watcher = new ThemeWatcher(qApp);
+        qApp->installEventFilter(watcher);
+    }
     qApp->setStyleSheet(styleSheet());
 }
 

@@ -8,7 +8,8 @@
 namespace Look {
 
 // Sets the palette and the style sheet on the application, for every widget class, so that a
-// dark desktop colour scheme leaves nothing unreadable; called once at start-up.
+// dark desktop colour scheme leaves nothing unreadable, and sets the palettes again after the
+// desktop changes its theme; called once at start-up.
 void applyLook();
 
 // The program's palette: every role of every colour group set, starting from Fusion's light

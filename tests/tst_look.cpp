@@ -50,6 +50,7 @@ private Q_SLOTS:
     void darkSchemeDoesNotLeakIn_data();
     void darkSchemeDoesNotLeakIn();
     void paletteKeepsTheProgramsColours();
+    void themeChangeDoesNotBringTheDesktopBack();
     void splashIsPaintedWhileExposed();
 };
 
@@ -127,6 +128,22 @@ void TestLook::paletteKeepsTheProgramsColours()
     QCOMPARE(palette.color(QPalette::Disabled, QPalette::Button), QColor(0xd8d8d8));
     QCOMPARE(palette.color(QPalette::Active, QPalette::Link), QColor(0x5a8026));
     QVERIFY(qApp->styleSheet().startsWith(u"QGroupBox,QPushButton,QToolButton{"_s));
+}
+
+void TestLook::themeChangeDoesNotBringTheDesktopBack()
+{
+    Look::applyLook();
+    QRadioButton radio(u"Radio"_s);
+    radio.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&radio));
+    // What Qt does when the desktop switches its scheme: the theme's class palettes come back,
+    // and every widget hears of the change.
+    QApplication::setPalette(darkPalette(), "QRadioButton");
+    QTRY_VERIFY(radio.palette().color(QPalette::WindowText).lightness() > 200);
+    QEvent change(QEvent::ThemeChange);
+    QApplication::sendEvent(&radio, &change);
+    QTRY_VERIFY(radio.palette().color(QPalette::WindowText).lightness() < 100);
+    QCOMPARE(radio.palette().color(QPalette::Active, QPalette::Window), QColor(0xfbfbfb));
 }
 
 void TestLook::splashIsPaintedWhileExposed()
