@@ -3,6 +3,7 @@
 #include "config/configstore.h"
 #include "engine/filerenamer.h"
 #include "engine/renamerun.h"
+#include "mainwindow/filelistitem.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progressdialog.h"
@@ -97,6 +98,7 @@ public:
     bool sawReport = false;
     QString reportTitle;
     QString reportText;
+    QString reportDetails;
     QMessageBox::Icon reportIcon = QMessageBox::NoIcon;
     QString reportStyleSheet;
     QString closeText;
@@ -121,6 +123,7 @@ private:
             sawReport = true;
             reportTitle = box->windowTitle();
             reportText = box->text();
+            reportDetails = box->detailedText();
             reportIcon = box->icon();
             reportStyleSheet = box->styleSheet();
             const QList<QAbstractButton *> buttons = box->buttons();
@@ -180,6 +183,12 @@ private Q_SLOTS:
     void cancelStopsBeforeTheNextStep();
     void runWorksWithTheChainAndRowsOfNow_data();
     void runWorksWithTheChainAndRowsOfNow();
+    void runSolvesSwapsRotationsAndShifts_data();
+    void runSolvesSwapsRotationsAndShifts();
+    void cancelInACycleClosesIt();
+    void reportListsEachFailure();
+    void unchangedFileThatIsGoneFails();
+    void previewMarksAndSumsUpThePlan();
 
 private:
     ListWidgetFiles *list() const;
@@ -761,4 +770,155 @@ void TestRenameRun::runWorksWithTheChainAndRowsOfNow()
 }
 
 QTEST_MAIN(TestRenameRun)
+// Rules given as "search>replacement" (regular expressions); "#N" adds Enumerate from N.
+void TestRenameRun::runSolvesSwapsRotationsAndShifts_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("rules");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("swap") << QStringList{ u"a.txt"_s, u"b.txt"_s }
+                          << QStringList{ u"^a>#"_s, u"^b>a"_s, u"^#>b"_s }
+                          << QStringList{ u"a.txt"_s, u"b.txt"_s };
+    QTest::newRow("rotation") << QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s }
+                              << QStringList{ u"^c>#"_s, u"^b>c"_s, u"^a>b"_s, u"^#>a"_s }
+                              << QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s };
+    QTest::newRow("shift") << QStringList{ u"1.txt"_s, u"2.txt"_s, u"3.txt"_s, u"4.txt"_s }
+                           << QStringList{ u"^\\d+>"_s, u"#2"_s }
+                           << QStringList{ u"2.txt"_s, u"3.txt"_s, u"4.txt"_s, u"5.txt"_s };
+}
+
+void TestRenameRun::runSolvesSwapsRotationsAndShifts()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, rules);
+    QFETCH(QStringList, after);
+
+    const QString folder = files->path();
+    addFiles(folder, names);
+    for (const QString &rule : std::as_const(rules)) {
+        if (rule.startsWith(u'#'))
+            addEnumerateRule(rule.mid(1).toInt());
+        else
+            addReplaceRule(rule.section(u'>', 0, 0), rule.section(u'>', 1), true);
+    }
+    const QMap<QString, QByteArray> before = snapshot(folder);
+
+    ModalAnswerer answerer(false);
+    runAndAnswer(answerer);
+    QCOMPARE(answerer.reportText,
+        u"Total %1\nProcessed %1\nFailed 0"_s.arg(names.size()));
+    // Every file once, under its new name, with its own content; nothing parked left behind.
+    const QMap<QString, QByteArray> now = snapshot(folder);
+    QCOMPARE(QStringList(now.keys()), after);
+    QCOMPARE(sortedValues(now), sortedValues(before));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), names.size());
+    for (int row = 0; row < list()->count(); ++row)
+        QVERIFY(QFile::exists(list()->item(row)->data(Qt::UserRole).toString()));
+}
+
+void TestRenameRun::cancelInACycleClosesIt()
+{
+    const QString folder = files->path();
+    addFiles(folder, { u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s });
+    for (const QString &rule : { u"^c>#"_s, u"^b>c"_s, u"^a>b"_s, u"^#>a"_s, u"^d>e"_s })
+        addReplaceRule(rule.section(u'>', 0, 0), rule.section(u'>', 1), true);
+
+    // Cancel comes while the rotation has its first file parked: the rotation still ends, the
+    // rename after it never starts.
+    ModalAnswerer answerer(true);
+    answerer.mayCancel.store(false);
+    RenameRun::setBeforeStepHook([&answerer](int step) {
+        if (step != 1)
+            return;
+        answerer.mayCancel.store(true);
+        for (int waited = 0; !answerer.cancelClicked && waited < 5000; ++waited)
+            QThread::msleep(1);
+    });
+    runAndAnswer(answerer);
+    RenameRun::setBeforeStepHook({});
+
+    QCOMPARE(answerer.reportText, u"Total 4\nProcessed 3\nFailed 0"_s);
+    const QMap<QString, QByteArray> now = snapshot(folder);
+    QCOMPARE(QStringList(now.keys()), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s }));
+    QCOMPARE(now.value(u"b.txt"_s), QByteArray("a.txt"));
+    QCOMPARE(now.value(u"a.txt"_s), QByteArray("c.txt"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+void TestRenameRun::reportListsEachFailure()
+{
+    const QString folder = files->path();
+    addFiles(folder, { u"a1.txt"_s, u"a2.txt"_s, u"b.txt"_s });
+    writeFile(folder + u"/c.txt"_s, "outside");
+    addReplaceRule(u"\\d"_s, QString(), true);
+    addReplaceRule(u"^b"_s, u"c"_s, true);
+
+    ModalAnswerer answerer(false);
+    runAndAnswer(answerer);
+    QCOMPARE(answerer.reportText, u"Total 3\nProcessed 1\nFailed 2"_s);
+    const QStringList details = answerer.reportDetails.split(u'\n');
+    QCOMPARE(details.size(), 2);
+    QVERIFY(details.at(0).startsWith(u"a2.txt \u2192 a.txt: "_s));
+    QVERIFY(details.at(0).contains(u"a1.txt"_s));
+    QVERIFY(details.at(1).startsWith(u"b.txt \u2192 c.txt: "_s));
+    QCOMPARE(QFile(folder + u"/c.txt"_s).size(), qint64(7));
+}
+
+void TestRenameRun::unchangedFileThatIsGoneFails()
+{
+    const QString folder = files->path();
+    addFiles(folder, { u"a.txt"_s, u"b.txt"_s });
+    QVERIFY(QFile::remove(folder + u"/a.txt"_s));
+
+    ModalAnswerer answerer(false);
+    runAndAnswer(answerer);
+    QCOMPARE(answerer.reportText, u"Total 2\nProcessed 1\nFailed 1"_s);
+}
+
+void TestRenameRun::previewMarksAndSumsUpThePlan()
+{
+    const QString folder = files->path();
+    addFiles(folder, { u"a1.txt"_s, u"a2.txt"_s, u"b.txt"_s });
+    writeFile(folder + u"/c.txt"_s, "outside");
+    addReplaceRule(u"\\d"_s, QString(), true);
+    addReplaceRule(u"^b"_s, u"c"_s, true);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *preview = window->findChild<QPushButton *>(u"buttonPreview"_s);
+    auto *summary = window->findChild<QLabel *>(u"labelPlanSummary"_s);
+    QVERIFY(summary && !summary->isVisible());
+    QTest::mouseClick(preview, Qt::LeftButton);
+
+    const auto marked = [this](int row) {
+        return list()->item(row)->data(FileListItem::PlanMarkRole).toBool();
+    };
+    QVERIFY(summary->isVisible());
+    QCOMPARE(summary->text(), u"3 files: 1 to rename, 0 unchanged, 2 conflicts"_s);
+    QCOMPARE(list()->item(0)->text(), u"a.txt"_s);
+    QVERIFY(!marked(0));
+    QVERIFY(marked(1));
+    QVERIFY(list()->item(1)->toolTip().contains(u"a1.txt"_s));
+    QVERIFY(marked(2));
+    QVERIFY(!list()->item(2)->toolTip().isEmpty());
+
+    // The file outside the list goes: the watched folder tells the preview.
+    QVERIFY(QFile::remove(folder + u"/c.txt"_s));
+    QTRY_COMPARE(summary->text(), u"3 files: 2 to rename, 0 unchanged, 1 conflict"_s);
+    QVERIFY(!marked(2));
+
+    // A row goes.
+    list()->setCurrentRow(1);
+    QTest::mouseClick(window->findChild<QToolButton *>(u"buttonFileListRemove"_s), Qt::LeftButton);
+    QTRY_COMPARE(summary->text(), u"2 files: 2 to rename, 0 unchanged, 0 conflicts"_s);
+
+    // The rules go.
+    clickRuleButton(0, u"buttonRuleListClear"_s);
+    QTRY_COMPARE(summary->text(), u"2 files: 0 to rename, 2 unchanged, 0 conflicts"_s);
+
+    QTest::mouseClick(preview, Qt::LeftButton);
+    QVERIFY(!summary->isVisible());
+    QVERIFY(!list()->item(0)->data(FileListItem::PlanStatusRole).isValid());
+}
+
 #include "tst_renamerun.moc"
