@@ -7,9 +7,9 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QItemSelection>
 #include <QLabel>
 #include <QMenu>
-#include <QSet>
 #include <QThread>
 #include <QToolButton>
 
@@ -133,9 +133,9 @@ void MainWindow::sortFiles(FileSort::Key key, bool descending)
     // All rows out, then back in their new order: moving rows one by one costs time in the
     // square of their number. The list's index of paths follows the removals and insertions.
     QListWidgetItem *current = list->currentItem();
-    QSet<QListWidgetItem *> selected;
-    for (QListWidgetItem *item : list->selectedItems())
-        selected.insert(item);
+    std::vector<bool> wasSelected(static_cast<size_t>(count), false);
+    for (const QModelIndex &index : list->selectionModel()->selectedIndexes())
+        wasSelected[size_t(index.row())] = true;
     list->setUpdatesEnabled(false);
     std::vector<QListWidgetItem *> items(static_cast<size_t>(count));
     for (int row = count - 1; row >= 0; --row)
@@ -144,8 +144,19 @@ void MainWindow::sortFiles(FileSort::Key key, bool descending)
         list->addItem(items[size_t(index)]);
     if (current)
         list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
-    for (QListWidgetItem *item : std::as_const(selected))
-        item->setSelected(true);
+    // The selection in runs of rows and in one call: row by row, a selection of all rows would
+    // be merged in time square to their number.
+    QItemSelection selection;
+    for (int row = 0; row < count; ++row) {
+        if (!wasSelected[size_t(order[size_t(row)])])
+            continue;
+        int last = row;
+        while (last + 1 < count && wasSelected[size_t(order[size_t(last + 1)])])
+            ++last;
+        selection.select(list->model()->index(row, 0), list->model()->index(last, 0));
+        row = last;
+    }
+    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     list->setUpdatesEnabled(true);
     if (current)
         list->scrollToItem(current);

@@ -266,6 +266,15 @@ void TestFileListUse::sortKeepsSelectionAndPathIndex()
     QCOMPARE(list()->currentItem()->text(), u"300.bin"_s);
     QCOMPARE(list()->selectedItems().size(), 1);
     QVERIFY(list()->selectedItems().constFirst()->text() == u"300.bin"_s);
+    // Two rows that end up apart stay selected, and nothing else is.
+    list()->item(0)->setSelected(true);
+    sortAction(u"actionSortDescending"_s)->trigger(); // by size, largest first
+    QCOMPARE(texts(list()), (QStringList{ u"300.bin"_s, u"200.bin"_s, u"100.bin"_s }));
+    QStringList selected;
+    for (const QListWidgetItem *item : list()->selectedItems())
+        selected.append(item->text());
+    selected.sort();
+    QCOMPARE(selected, (QStringList{ u"100.bin"_s, u"300.bin"_s }));
 
     // The index of paths knows every row after the rebuild: nothing is added twice, and a
     // removed row can be added again.
@@ -273,7 +282,7 @@ void TestFileListUse::sortKeepsSelectionAndPathIndex()
     QCOMPARE(list()->count(), 3);
     for (const QString &path : paths)
         QVERIFY(list()->containsPath(path));
-    list()->setCurrentRow(2);
+    list()->setCurrentRow(0); // 300.bin alone
     window->onClickedFileList(4);
     QVERIFY(!list()->containsPath(paths.at(0)));
     window->acquirePaths({ paths.at(0) });

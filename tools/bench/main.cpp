@@ -19,12 +19,15 @@
 //   metadata  the preview of as many small JPEG files with Exif dates under an Insert Metadata
 //             rule: cold (every file read, until the last row and the plan are shown) and warm
 //             (all fields cached), against the same preview under an Insert Text rule
+//   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
+//             descending (the sizes read on the worker thread)
 // Each phase prints the files it handled per second; the last line compares rename with baseline
 // at the largest count, as the median of the rounds.
 
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "engine/filerenamer.h"
+#include "engine/filesort.h"
 #include "engine/journalstore.h"
 #include "engine/renameplan.h"
 #include "engine/runjournal.h"
@@ -369,6 +372,32 @@ bool measureShift(int count, const QString &base)
         && !QFile::exists(folder + QStringLiteral("/f_1"));
 }
 
+// The sort phase; prints its own figures.
+bool measureSort(int count, const QString &base)
+{
+    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    if (!work.isValid())
+        return false;
+    createFiles(work.path(), count);
+    MainWindow window;
+    window.setupWindow();
+    window.show();
+    QCoreApplication::processEvents();
+    window.acquireFiles(work.path());
+    const int rows
+        = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"))->count();
+    QElapsedTimer clock;
+    clock.start();
+    window.sortFiles(FileSort::Key::Name, false);
+    const double byName = secondsOf(clock);
+    clock.restart();
+    window.sortFiles(FileSort::Key::Size, true);
+    const double bySize = secondsOf(clock);
+    std::printf("sort: %d rows, by name %.0f ms, by size descending %.0f ms\n", rows, byName * 1000,
+        bySize * 1000);
+    return true;
+}
+
 bool measure(int count, const QString &base, Figures &figures)
 {
     QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
@@ -621,6 +650,8 @@ int main(int argc, char **argv)
                 figures.undoSeconds > 0 ? figures.undoBaselineSeconds / figures.undoSeconds : 0.0,
                 qPrintable(figures.undoReport.section(QLatin1Char('\n'), 2)));
             measureJournal(count);
+            if (!measureSort(count, base))
+                return 1;
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
             if (!measureMetadata(count, base))
