@@ -86,8 +86,11 @@ void RenameRun::execute()
         if (folderPath.isEmpty())
             return;
         const QString now = renamer.folderNamed(folderPath).currentPath();
-        if (now != folderPath)
-            Q_EMIT folderMoved(folderPath, now);
+        if (now == folderPath)
+            return;
+        // The outcomes before the move name the old path: they go first.
+        flush();
+        Q_EMIT folderMoved(folderPath, now);
     };
     bool cycleBroken = false; // the open cycle could not park its file: its other steps wait
     bool cancelled = false;

@@ -189,6 +189,7 @@ private Q_SLOTS:
     void reportListsEachFailure();
     void unchangedFileThatIsGoneFails();
     void previewMarksAndSumsUpThePlan();
+    void folderMovedDuringTheRunLeavesNoStalePath();
 
 private:
     ListWidgetFiles *list() const;
@@ -919,6 +920,31 @@ void TestRenameRun::previewMarksAndSumsUpThePlan()
     QTest::mouseClick(preview, Qt::LeftButton);
     QVERIFY(!summary->isVisible());
     QVERIFY(!list()->item(0)->data(FileListItem::PlanStatusRole).isValid());
+}
+
+void TestRenameRun::folderMovedDuringTheRunLeavesNoStalePath()
+{
+    const QString folder = files->filePath(u"in"_s);
+    const QString moved = files->filePath(u"moved"_s);
+    QVERIFY(QDir().mkpath(folder));
+    addFiles(folder, { u"a.txt"_s, u"b.txt"_s, u"c.txt"_s });
+    addReplaceRule(u"^"_s, u"x_"_s, true);
+
+    // Another program moves the folder after the first file.
+    RenameRun::setBeforeStepHook([&](int step) {
+        if (step == 1)
+            QDir().rename(folder, moved);
+    });
+    ModalAnswerer answerer(false);
+    runAndAnswer(answerer);
+    RenameRun::setBeforeStepHook({});
+
+    QCOMPARE(answerer.reportText, u"Total 3\nProcessed 3\nFailed 0"_s);
+    for (int row = 0; row < list()->count(); ++row) {
+        const QString path = list()->item(row)->data(Qt::UserRole).toString();
+        QVERIFY2(path.startsWith(moved + u"/x_"_s), qPrintable(path));
+        QVERIFY(QFile::exists(path));
+    }
 }
 
 #include "tst_renamerun.moc"
