@@ -219,11 +219,6 @@ void readAudio(TagLib::IOStream &stream, FileMetadata &fields)
 
 namespace MetadataReader {
 
-bool readsContent(const QString &name)
-{
-    return kindOf(name) != Kind::None;
-}
-
 bool fileStamp(const QString &path, qint64 &size, QDateTime &modified)
 {
 #ifdef Q_OS_LINUX

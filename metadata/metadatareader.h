@@ -20,9 +20,6 @@ FileMetadata readFile(const QString &path);
 // fuzz target, which cannot afford a file per input.
 FileMetadata readData(const QByteArray &data, const QString &name);
 
-// Whether readFile looks into the content of files with this name.
-bool readsContent(const QString &name);
-
 // The size and modification time (in UTC) of the regular file at path; false for anything else.
 bool fileStamp(const QString &path, qint64 &size, QDateTime &modified);
 
