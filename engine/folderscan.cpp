@@ -27,7 +27,7 @@ namespace {
 // A batch is handed over when it is this large, or when its first file has waited this long:
 // large enough that the list lays out its rows seldom, small enough that adding one batch never
 // holds the window up for long.
-constexpr qsizetype batchFiles = 2048;
+constexpr qsizetype batchFiles = 1024;
 constexpr qint64 batchWaitMs = 30;
 
 bool isAscii(QByteArrayView bytes)

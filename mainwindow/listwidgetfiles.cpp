@@ -55,6 +55,20 @@ bool ListWidgetFiles::containsPath(const QString &path) const
     return pathCounts.contains(path);
 }
 
+bool ListWidgetFiles::appendIfNew(QListWidgetItem *item)
+{
+    if (pathIndexReleased)
+        rebuildPathIndex();
+    int &rows = pathCounts[FileListItem::pathOf(item)];
+    if (rows > 0)
+        return false;
+    rows = 1;
+    appendingCounted = true;
+    addItem(item);
+    appendingCounted = false;
+    return true;
+}
+
 void ListWidgetFiles::releasePathIndex()
 {
     pathCounts = {};
@@ -118,6 +132,8 @@ void ListWidgetFiles::dropEvent(QDropEvent *event)
 
 void ListWidgetFiles::addPaths(int first, int last)
 {
+    if (appendingCounted)
+        return;
     for (int row = first; row <= last; ++row)
         addPath(storedPath(row));
 }

@@ -24,6 +24,10 @@ public:
 
     // Exact, case-sensitive comparison with every row's stored path.
     bool containsPath(const QString &path) const;
+    // Appends the row unless containsPath holds for its path, with one look-up of the index (a
+    // drop of many files makes this the most frequent call). Returns false and leaves the row to
+    // the caller when the path is listed already.
+    bool appendIfNew(QListWidgetItem *item);
     QString storedPath(int row) const;
 
     // Drops the index before many rows change their paths at once (the rename run). The rows'
@@ -63,4 +67,5 @@ private:
     mutable QHash<QString, int> pathCounts;
     mutable bool pathIndexReleased = false;
     quint64 changes = 0;
+    bool appendingCounted = false; // appendIfNew has counted the row being inserted
 };

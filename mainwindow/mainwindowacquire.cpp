@@ -6,6 +6,7 @@
 #include "mainwindow/progressdialog.h"
 #include "ui_mainwindow.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
 #include <QThread>
@@ -20,6 +21,9 @@ namespace {
 // The count on the label changes with every file; painting it that often would cost more than
 // the scan itself.
 constexpr int labelIntervalMs = 100;
+// How long one pass of the event loop may add found files: every pass lays the list out again,
+// and the window must still answer the user in between.
+constexpr qint64 addPassMs = 8;
 // Up to this many paths that are not folders are taken at once, without the dialog: a
 // selection of a few files would only make it flash.
 constexpr qsizetype quickPaths = 32;
@@ -126,7 +130,9 @@ void MainWindow::runAcquisition(const QList<QByteArray> &paths)
     QTimer adder;
     adder.setInterval(0);
     connect(&adder, &QTimer::timeout, &dialog, [&] {
-        if (!waiting.isEmpty()) {
+        QElapsedTimer pass;
+        pass.start();
+        while (!waiting.isEmpty() && !pass.hasExpired(addPassMs)) {
             const FoundFiles files = waiting.takeFirst();
             appendFoundFiles(files);
             handed += files.paths.size();
@@ -169,12 +175,10 @@ void MainWindow::appendFoundFiles(const FoundFiles &files)
 {
     ListWidgetFiles *list = ui->listWidgetFiles;
     for (qsizetype i = 0; i < files.paths.size(); ++i) {
-        const QString &path = files.paths.at(i);
-        if (list->containsPath(path))
-            continue;
-        auto *item = new FileListItem(path);
+        auto *item = new FileListItem(files.paths.at(i));
         item->setFolderIdentity(files.folders.at(i));
         item->setText(displayText(item, list->count()));
-        list->addItem(item);
+        if (!list->appendIfNew(item))
+            delete item;
     }
 }
