@@ -7,6 +7,8 @@
 // it creates the files in a temporary folder (below FOLDER, the system's temporary folder by
 // default) and measures, on the offscreen platform:
 //   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included
+//   drop      a fifth as many single files (20,000 of 100,000) dropped on an empty list at once,
+//             as one drop of their URLs, until the last row is in
 //   preview   the preview of every row with a chain of Replace, Insert Text and Enumerate
 //   rename    the whole rename run with its journal, as users run it, until its report box opens
 //   shift     f_1 ... f_N renamed to f_2 ... f_(N+1) in one folder, against its bare loop
@@ -21,8 +23,10 @@
 //             (all fields cached), against the same preview under an Insert Text rule
 //   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
 //             descending (the sizes read on the worker thread)
-// Each phase prints the files it handled per second; the last line compares rename with baseline
-// at the largest count, as the median of the rounds.
+// Each phase prints the files it handled per second, scan and drop also the longest time the
+// window's event loop went without serving a 5 ms timer (how long the window would not have
+// reacted); the last line compares rename with baseline at the largest count, as the median of
+// the rounds.
 
 #include "config/configkey.h"
 #include "config/configstore.h"
@@ -41,12 +45,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -56,6 +63,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +95,11 @@ struct Figures
     double undoSeconds = 0;
     double undoBaselineSeconds = 0;
     QString undoReport;
+    double scanStallMs = 0;
+    int droppedFiles = 0;
+    int dropRows = 0;
+    double dropSeconds = 0;
+    double dropStallMs = 0;
 };
 
 // IMG_000123.JPG and the like, 100 files per folder two levels down; one in ten has an
@@ -398,6 +411,93 @@ bool measureSort(int count, const QString &base)
     return true;
 }
 
+// The longest time the GUI thread's event loop went without serving a 5 ms timer.
+class StallMeter final : public QObject
+{
+public:
+    StallMeter()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, this, &StallMeter::tick);
+        sinceTick.start();
+        timer.start(5);
+    }
+
+    // In milliseconds, the time since the last tick included.
+    double stop()
+    {
+        tick();
+        timer.stop();
+        return longestMs;
+    }
+
+private:
+    void tick()
+    {
+        longestMs = std::max(longestMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    }
+
+    QTimer timer;
+    QElapsedTimer sinceTick;
+    double longestMs = 0;
+};
+
+void measureScan(MainWindow &window, const QString &folder, Figures &figures)
+{
+    StallMeter stall;
+    QElapsedTimer clock;
+    clock.start();
+    window.acquireFiles(folder);
+    figures.scanSeconds = secondsOf(clock);
+    figures.scanStallMs = stall.stop();
+}
+
+// One drop of every file below the folder, each as its own URL, on a window of its own.
+void measureDrop(const QString &folder, int count, Figures &figures)
+{
+    createFiles(folder, count);
+    QList<QUrl> urls;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        urls.append(QUrl::fromLocalFile(files.next()));
+    figures.droppedFiles = int(urls.size());
+    QMimeData data;
+    data.setUrls(urls);
+
+    MainWindow window;
+    window.setupWindow();
+    window.show();
+    QCoreApplication::processEvents();
+    auto *list = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"));
+    QWidget *target = list->viewport();
+    const QPoint point = target->rect().center();
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+
+    StallMeter stall;
+    QElapsedTimer clock;
+    clock.start();
+    QApplication::sendEvent(target, &enter);
+    QApplication::sendEvent(target, &drop);
+    // The acquisition follows the drop; delivering it runs it to its end.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    figures.dropSeconds = secondsOf(clock);
+    figures.dropStallMs = stall.stop();
+    figures.dropRows = list->count();
+}
+
+void printAcquisition(const Figures &figures)
+{
+    std::printf("scan: longest event-loop gap %.1f ms\n", figures.scanStallMs);
+    std::printf("drop: %d files in %.3f s, %.0f files/s, longest event-loop gap %.1f ms\n",
+        figures.dropRows, figures.dropSeconds,
+        figures.dropSeconds > 0 ? figures.dropRows / figures.dropSeconds : 0.0,
+        figures.dropStallMs);
+    if (figures.dropRows != figures.droppedFiles)
+        std::printf("warning: %d files dropped, %d rows\n", figures.droppedFiles, figures.dropRows);
+}
+
 bool measure(int count, const QString &base, Figures &figures)
 {
     QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
@@ -419,11 +519,11 @@ bool measure(int count, const QString &base, Figures &figures)
     window.findChild<QLineEdit *>(QStringLiteral("lineEditFileFilter"))
         ->setText(QStringLiteral("*.jpg;*.png"));
 
+    measureScan(window, original, figures);
+    figures.rows = list->count();
+    measureDrop(work.filePath(QStringLiteral("dropped")), count / 5, figures);
     QElapsedTimer clock;
     clock.start();
-    window.acquireFiles(original);
-    figures.scanSeconds = secondsOf(clock);
-    figures.rows = list->count();
 
     if (!addRules(window)) {
         std::fprintf(stderr, "parlevo-bench: the rule pages are not as expected\n");
@@ -644,6 +744,7 @@ int main(int argc, char **argv)
             printRate("preview", figures.rows, figures.previewSeconds);
             printRate("rename", figures.rows, figures.renameSeconds);
             printRate("baseline", figures.rows, figures.baselineSeconds);
+            printAcquisition(figures);
             printRate("undo", figures.rows, figures.undoSeconds);
             printRate("undo baseline", figures.rows, figures.undoBaselineSeconds);
             std::printf("undo/baseline: %.2f (%s)\n",
