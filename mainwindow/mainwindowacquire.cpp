@@ -122,8 +122,9 @@ void MainWindow::runAcquisition(const QList<QByteArray> &paths)
     dialog.setBarMode(false);
     const QString labelPrefix = tr("Acquire files") + QStringLiteral(" : ");
     dialog.textLabel()->setText(labelPrefix + QString::number(0));
-    // The worker's batches arrive queued and wait here; they are added one per pass of the event
-    // loop, as the worker may be far ahead and adding all at once would hold the window up.
+    // The worker's batches arrive queued and wait here. The worker may be far ahead: adding all
+    // that arrived at once would hold the window up, so each pass of the event loop adds what
+    // fits in its time.
     QList<FoundFiles> waiting;
     qsizetype handed = 0;
     bool scanFinished = false;
@@ -145,11 +146,13 @@ void MainWindow::runAcquisition(const QList<QByteArray> &paths)
     });
     connect(&scan, &FolderScan::filesFound, &dialog, [&](const FoundFiles &files) {
         waiting.append(files);
-        adder.start();
+        if (!adder.isActive())
+            adder.start();
     });
     connect(&scan, &FolderScan::finished, &dialog, [&] {
         scanFinished = true;
-        adder.start();
+        if (!adder.isActive())
+            adder.start();
     });
     QTimer progress;
     connect(&progress, &QTimer::timeout, &dialog, [&] {
