@@ -149,7 +149,13 @@ void MainWindow::keepPreviewPlan(const std::shared_ptr<const RenamePlan> &plan)
     previewPlan = plan;
     previewPlanChain = ruleChainVersion;
     previewPlanRows = ui->listWidgetFiles->changeCount();
-    watchPlannedFolders();
+    previewPlanWatched = false;
+    // Watching a thousand folders takes a while: the preview shows first, the watches follow
+    // before the next input. Without a plan they end at once (a run is about to start).
+    if (plan)
+        QTimer::singleShot(0, this, &MainWindow::watchPlannedFolders);
+    else
+        watchPlannedFolders();
 }
 
 void MainWindow::watchPlannedFolders()

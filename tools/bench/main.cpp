@@ -9,7 +9,8 @@
 //   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included
 //   drop      a fifth as many single files (20,000 of 100,000) dropped on an empty list at once,
 //             as one drop of their URLs, until the last row is in
-//   preview   the preview of every row with a chain of Replace, Insert Text and Enumerate
+//   preview   the preview of every row with a chain of Replace, Insert Text and Enumerate, its
+//             plan and marks, until the window is idle again
 //   rename    the whole rename run with its journal, as users run it, until its report box opens
 //   shift     f_1 ... f_N renamed to f_2 ... f_(N+1) in one folder, against its bare loop
 //   baseline  the same renames as a bare renameat2 loop over a fresh copy of the folder, once
@@ -532,6 +533,8 @@ bool measure(int count, const QString &base, Figures &figures)
     window.findChild<QPushButton *>(QStringLiteral("buttonPreview"))->setChecked(true);
     clock.restart();
     window.on_buttonPreview_clicked();
+    // Until the window is idle again: what the preview left for the event loop counts too.
+    QCoreApplication::processEvents();
     figures.previewSeconds = secondsOf(clock);
 
     const RenamePairs pairsBefore = baselinePairs(window, list, original, copyBefore);
