@@ -903,7 +903,9 @@ void TestRenameRun::previewMarksAndSumsUpThePlan()
     QVERIFY(marked(2));
     QVERIFY(!list()->item(2)->toolTip().isEmpty());
 
-    // The file outside the list goes: the watched folder tells the preview.
+    // The file outside the list goes: the watched folder tells the preview. Its watch is set in
+    // the event loop's next pass, before any input.
+    QCoreApplication::processEvents();
     QVERIFY(QFile::remove(folder + u"/c.txt"_s));
     QTRY_COMPARE(summary->text(), u"3 files: 2 to rename, 0 unchanged, 1 conflict"_s);
     QVERIFY(!marked(2));
