@@ -3,7 +3,6 @@
 #include "app/applog.h"
 #include "engine/filerenamer.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
