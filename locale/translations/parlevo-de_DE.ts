@@ -613,7 +613,7 @@
     </message>
     <message>
         <source>Preview summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusammenfassung der Vorschau</translation>
     </message>
     <message>
         <source>Show the new name of every file</source>
@@ -657,23 +657,23 @@
     </message>
     <message>
         <source>1 file</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Datei</translation>
     </message>
     <message>
         <source>%1 files</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Dateien</translation>
     </message>
     <message>
         <source>1 conflict</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Konflikt</translation>
     </message>
     <message>
         <source>%1 conflicts</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Konflikte</translation>
     </message>
     <message>
         <source>%1: %2 to rename, %3 unchanged, %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 umzubenennen, %3 unverändert, %4</translation>
     </message>
     <message>
         <source>%1 → %2: %3</source>
@@ -883,6 +883,10 @@
         <source>Renamed back</source>
         <translation>Zurückbenannt</translation>
     </message>
+    <message>
+        <source>The file lacks %1; the rule&apos;s fallback text stands in its place.</source>
+        <translation>Der Datei fehlt %1; an seiner Stelle steht der Ersatztext der Regel.</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -917,66 +921,66 @@
     <name>RenamePlan</name>
     <message>
         <source>An earlier file of the list gets the same new name: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine frühere Datei der Liste erhält denselben neuen Namen: %1</translation>
     </message>
     <message>
         <source>A file of the new name exists and is not in the list.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Datei mit dem neuen Namen existiert und steht nicht in der Liste.</translation>
     </message>
     <message>
         <source>The new name is taken by a listed file that keeps its name: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der neue Name gehört einer Datei der Liste, die ihren Namen behält: %1</translation>
     </message>
     <message>
         <source>The file no longer exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei existiert nicht mehr.</translation>
     </message>
     <message>
         <source>Its folder has been replaced since the file was added.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihr Ordner wurde ersetzt, seit die Datei hinzugefügt wurde.</translation>
     </message>
     <message>
         <source>The new name is empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der neue Name ist leer.</translation>
     </message>
     <message>
         <source>The new name &quot;.&quot; or &quot;..&quot; is not a file name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der neue Name &quot;.&quot; oder &quot;..&quot; ist kein Dateiname.</translation>
     </message>
     <message>
         <source>The new name holds a &quot;/&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der neue Name enthält ein &quot;/&quot;.</translation>
     </message>
     <message>
         <source>The new name holds a character or a name the system does not allow.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der neue Name enthält ein Zeichen oder einen Namen, den das System nicht erlaubt.</translation>
     </message>
     <message>
         <source>The new name is longer than the file system allows.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der neue Name ist länger, als das Dateisystem erlaubt.</translation>
     </message>
     <message>
         <source>The new name cannot be written in the file system&apos;s encoding.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der neue Name lässt sich in der Kodierung des Dateisystems nicht schreiben.</translation>
     </message>
     <message>
         <source>The listed path does not name a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der aufgeführte Pfad bezeichnet keine Datei.</translation>
     </message>
 </context>
 <context>
     <name>RenameRun</name>
     <message>
         <source>Its folder has been replaced since the file was added.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihr Ordner wurde ersetzt, seit die Datei hinzugefügt wurde.</translation>
     </message>
     <message>
         <source>Another file of its cycle could not be moved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine andere Datei ihres Ringtauschs konnte nicht verschoben werden.</translation>
     </message>
     <message>
         <source>The file is now named %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei heißt jetzt %1.</translation>
     </message>
 </context>
 <context>
