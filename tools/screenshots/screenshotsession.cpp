@@ -267,6 +267,14 @@ bool ScreenshotSession::writeMainWindow()
     auto *rules = childNamed<QTreeWidget>(window.get(), "treeWidgetRules");
     if (!preview || !rules)
         return false;
+    // A photo copied in from elsewhere holds the last new name: the preview marks that row.
+    QFile taken(sampleRoot.filePath(QStringLiteral("Summer holiday/Holiday_%1.JPG")
+                                        .arg(samplePhotoCount, 3, 10, QLatin1Char('0'))));
+    if (!taken.open(QIODevice::WriteOnly)) {
+        report(QStringLiteral("could not create %1").arg(taken.fileName()));
+        return false;
+    }
+    taken.close();
     if (!preview->isChecked())
         QTest::mouseClick(preview, Qt::LeftButton);
     if (rules->topLevelItemCount() != 2 || !preview->isChecked()) {
