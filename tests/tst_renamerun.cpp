@@ -198,6 +198,8 @@ private:
     void addEnumerateRule(int startNumber);
     void clickRuleButton(int ruleRow, const QString &button);
     void addFiles(const QString &folder, const QStringList &names);
+    void addRules(const QStringList &rules);
+    void listTwoConflicts(const QString &folder);
     void runAndAnswer(ModalAnswerer &answerer);
 
     QTemporaryDir dataDir;
@@ -772,6 +774,24 @@ void TestRenameRun::runWorksWithTheChainAndRowsOfNow()
 
 QTEST_MAIN(TestRenameRun)
 // Rules given as "search>replacement" (regular expressions); "#N" adds Enumerate from N.
+void TestRenameRun::addRules(const QStringList &rules)
+{
+    for (const QString &rule : rules) {
+        if (rule.startsWith(u'#'))
+            addEnumerateRule(rule.mid(1).toInt());
+        else
+            addReplaceRule(rule.section(u'>', 0, 0), rule.section(u'>', 1), true);
+    }
+}
+
+// a1.txt and a2.txt both become a.txt, b.txt becomes c.txt, which a file outside the list holds.
+void TestRenameRun::listTwoConflicts(const QString &folder)
+{
+    addFiles(folder, { u"a1.txt"_s, u"a2.txt"_s, u"b.txt"_s });
+    writeFile(folder + u"/c.txt"_s, "outside");
+    addRules({ u"\\d>"_s, u"^b>c"_s });
+}
+
 void TestRenameRun::runSolvesSwapsRotationsAndShifts_data()
 {
     QTest::addColumn<QStringList>("names");
@@ -797,12 +817,7 @@ void TestRenameRun::runSolvesSwapsRotationsAndShifts()
 
     const QString folder = files->path();
     addFiles(folder, names);
-    for (const QString &rule : std::as_const(rules)) {
-        if (rule.startsWith(u'#'))
-            addEnumerateRule(rule.mid(1).toInt());
-        else
-            addReplaceRule(rule.section(u'>', 0, 0), rule.section(u'>', 1), true);
-    }
+    addRules(rules);
     const QMap<QString, QByteArray> before = snapshot(folder);
 
     ModalAnswerer answerer(false);
@@ -822,8 +837,7 @@ void TestRenameRun::cancelInACycleClosesIt()
 {
     const QString folder = files->path();
     addFiles(folder, { u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s });
-    for (const QString &rule : { u"^c>#"_s, u"^b>c"_s, u"^a>b"_s, u"^#>a"_s, u"^d>e"_s })
-        addReplaceRule(rule.section(u'>', 0, 0), rule.section(u'>', 1), true);
+    addRules({ u"^c>#"_s, u"^b>c"_s, u"^a>b"_s, u"^#>a"_s, u"^d>e"_s });
 
     // Cancel comes while the rotation has its first file parked: the rotation still ends, the
     // rename after it never starts.
@@ -850,10 +864,7 @@ void TestRenameRun::cancelInACycleClosesIt()
 void TestRenameRun::reportListsEachFailure()
 {
     const QString folder = files->path();
-    addFiles(folder, { u"a1.txt"_s, u"a2.txt"_s, u"b.txt"_s });
-    writeFile(folder + u"/c.txt"_s, "outside");
-    addReplaceRule(u"\\d"_s, QString(), true);
-    addReplaceRule(u"^b"_s, u"c"_s, true);
+    listTwoConflicts(folder);
 
     ModalAnswerer answerer(false);
     runAndAnswer(answerer);
@@ -880,10 +891,7 @@ void TestRenameRun::unchangedFileThatIsGoneFails()
 void TestRenameRun::previewMarksAndSumsUpThePlan()
 {
     const QString folder = files->path();
-    addFiles(folder, { u"a1.txt"_s, u"a2.txt"_s, u"b.txt"_s });
-    writeFile(folder + u"/c.txt"_s, "outside");
-    addReplaceRule(u"\\d"_s, QString(), true);
-    addReplaceRule(u"^b"_s, u"c"_s, true);
+    listTwoConflicts(folder);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto *preview = window->findChild<QPushButton *>(u"buttonPreview"_s);
