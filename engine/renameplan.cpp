@@ -136,7 +136,9 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
             continue;
         }
         folder.listedNames.insert(request.oldName, int(i));
-        if (request.folderIdentity.valid && request.folderIdentity != folder.identity) {
+        if (!folder.identity.valid) {
+            item.status = Status::Missing; // the folder itself is gone
+        } else if (request.folderIdentity.valid && request.folderIdentity != folder.identity) {
             item.status = Status::FolderChanged;
         } else if (!contents.contains(request.folder, request.oldName)) {
             item.status = Status::Missing;

@@ -29,6 +29,8 @@ public:
     bool isSameEntry(const QString &, const QString &, const QString &) override { return false; }
     Platform::FileIdentity identity(const QString &folder) override
     {
+        if (folder == u"gone")
+            return {};
         return { 1, quint64(qHash(folder)), true };
     }
 };
@@ -142,6 +144,8 @@ void TestRenamePlan::statusesAndOrder_data()
     QTest::newRow("two folders with the same names")
         << QStringList{ u"d/a>b"_s, u"e/b>a"_s, u"e/a>c"_s } << QStringList() << u"R R R"_s
         << u"a>b a>c b>a"_s;
+    QTest::newRow("folder gone") << QStringList{ u"gone/a>b"_s } << QStringList() << u"M"_s
+                                 << u""_s;
     QTest::newRow("folder replaced since listing")
         << QStringList{ u"^d/a>b"_s, u"e/a>b"_s } << QStringList() << u"F R"_s << u"a>b"_s;
     QTest::newRow("first claim wins across a cycle")
