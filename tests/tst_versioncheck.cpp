@@ -64,6 +64,14 @@ void captureMessage(QtMsgType, const QMessageLogContext &, const QString &messag
 class FakeUpdateServer final : public QObject
 {
 public:
+    ~FakeUpdateServer() override
+    {
+        // A socket the client has not closed yet dies with the QTcpServer member and emits
+        // disconnected() on its way out, after the buffers are already gone.
+        for (QTcpSocket *socket : server.findChildren<QTcpSocket *>())
+            socket->disconnect(this);
+    }
+
     bool start()
     {
         connect(&server, &QTcpServer::newConnection, this, &FakeUpdateServer::accept);
