@@ -531,6 +531,8 @@ bool measure(int count, const QString &base, Figures &figures)
         return false;
     }
     window.findChild<QPushButton *>(QStringLiteral("buttonPreview"))->setChecked(true);
+    // What the rules' pages and the scan left for the event loop is not the preview's.
+    QCoreApplication::processEvents();
     clock.restart();
     window.on_buttonPreview_clicked();
     // Until the window is idle again: what the preview left for the event loop counts too.
