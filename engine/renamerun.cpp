@@ -106,7 +106,14 @@ void RenameRun::execute()
         if (item.folder != folderPath) {
             leaveFolder();
             folderPath = item.folder;
-            folderNow = renamer.folderNamed(folderPath).identity();
+            // Read as the rows' identities were, without following a link: a listed link to a
+            // folder is that link, and a link put in the folder's place is not the folder. Where
+            // the path names a folder (not a link), the handle the renames go through must be
+            // that folder, not one swapped in between.
+            folderNow = Platform::fileIdentity(folderPath);
+            const Platform::FileIdentity opened = renamer.folderNamed(folderPath).identity();
+            if (opened.kind == folderNow.kind && opened != folderNow)
+                folderNow = {};
         }
         Outcome outcome { step.item, false, QString() };
         bool report = true;

@@ -223,7 +223,8 @@ void MainWindow::setupPreview()
     QAbstractItemModel *rows = list->model();
     const auto schedule = [this] {
         // The rows also go when the window is destroyed, after its form.
-        if (ui && ui->buttonPreview->isChecked())
+        // A drop adds its rows one by one: the first starts the timer, the others find it going.
+        if (ui && ui->buttonPreview->isChecked() && !planRefresh->isActive())
             planRefresh->start(planRefreshDelayMs);
     };
     connect(rows, &QAbstractItemModel::rowsInserted, planRefresh, schedule);

@@ -24,15 +24,22 @@ QString systemType();
 // Which file system entry a path names, read without following a link: two paths with equal,
 // valid identities name the same entry. Tells a folder apart from the one, or the link, that
 // replaced it under the same path.
+//
+// A file system may give a deleted entry's number to the next one made, so the kind of entry
+// (folder, link, file) is part of the identity: a link made where a folder was deleted is never
+// that folder. An identity read back from a file may not know its kind; kinds are compared only
+// where both are known.
 struct FileIdentity
 {
     quint64 device = 0;
     quint64 inode = 0;
     bool valid = false;
+    quint16 kind = 0; // the system's type bits of the entry; 0 when not known
 
     bool operator==(const FileIdentity &other) const
     {
-        return valid == other.valid && device == other.device && inode == other.inode;
+        return valid == other.valid && device == other.device && inode == other.inode
+            && (kind == 0 || other.kind == 0 || kind == other.kind);
     }
     bool operator!=(const FileIdentity &other) const { return !(*this == other); }
 };

@@ -142,7 +142,7 @@ FileIdentity fileIdentity(const QString &path)
     struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    return { quint64(info.st_dev), quint64(info.st_ino), true };
+    return { quint64(info.st_dev), quint64(info.st_ino), true, quint16(info.st_mode & S_IFMT) };
 }
 
 bool listFolderNames(const QString &path, QSet<QString> &names)
@@ -180,7 +180,7 @@ FileIdentity RenameFolder::identity() const
     struct stat info = {};
     if (handle < 0 || ::fstat(handle, &info) != 0)
         return {};
-    return { quint64(info.st_dev), quint64(info.st_ino), true };
+    return { quint64(info.st_dev), quint64(info.st_ino), true, quint16(info.st_mode & S_IFMT) };
 }
 
 QString RenameFolder::currentPath() const

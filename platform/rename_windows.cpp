@@ -40,8 +40,12 @@ FileIdentity fileIdentity(const QString &path)
     ::CloseHandle(file);
     if (!read)
         return {};
+    const DWORD attributes = info.dwFileAttributes;
+    const quint16 kind = attributes & FILE_ATTRIBUTE_REPARSE_POINT ? 1
+        : attributes & FILE_ATTRIBUTE_DIRECTORY                    ? 2
+                                                                   : 3;
     return { quint64(info.dwVolumeSerialNumber),
-        (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true };
+        (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true, kind };
 }
 
 bool listFolderNames(const QString &path, QSet<QString> &names)

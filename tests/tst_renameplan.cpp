@@ -103,6 +103,7 @@ private Q_SLOTS:
     void diskContentsListAndLookUp();
     void runCarriesOutSwapRotationAndShift();
     void runFailsRowsOfAReplacedFolder();
+    void runRenamesInAListedLinkToAFolder();
 };
 
 void TestRenamePlan::statusesAndOrder_data()
@@ -342,6 +343,27 @@ void TestRenamePlan::runFailsRowsOfAReplacedFolder()
     QVERIFY(!batch.at(0).renamed);
     QVERIFY(QFile::exists(other + u"/a"_s));
     QVERIFY(!QFile::exists(other + u"/b"_s));
+}
+
+void TestRenamePlan::runRenamesInAListedLinkToAFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString real = dir.filePath(u"real"_s);
+    const QString link = dir.filePath(u"link"_s);
+    QVERIFY(QDir().mkpath(real));
+    QVERIFY(QFile::link(real, link));
+    writeFile(real + u"/a"_s, "a");
+    DiskFolderContents contents;
+    RenameRun run(RenamePlan::build(
+        { { link, u"a"_s, u"b"_s, Platform::fileIdentity(link) } }, contents));
+    QSignalSpy finished(&run, &RenameRun::finished);
+    QSignalSpy outcomes(&run, &RenameRun::outcomesReady);
+    run.start();
+    QVERIFY(finished.wait());
+    QCOMPARE(outcomes.size(), 1);
+    QVERIFY(outcomes.at(0).at(0).value<QVector<RenameRun::Outcome>>().at(0).renamed);
+    QVERIFY(QFile::exists(real + u"/b"_s));
 }
 
 QTEST_GUILESS_MAIN(TestRenamePlan)
