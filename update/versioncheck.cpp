@@ -93,6 +93,9 @@ void VersionCheck::check(bool forced)
     // Not downloadProgress: the reply holds that signal back for a while after each one.
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onReadyRead(reply); });
     connect(deadlineTimer, &QTimer::timeout, reply, [this, reply] {
+        // An answer that is in, waiting for its queued handling, came in time.
+        if (reply->isFinished())
+            return;
         pastDeadline = true;
         reply->abort();
     });
