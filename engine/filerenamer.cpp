@@ -87,8 +87,8 @@ int FileRenamer::encodedLength(const QString &name, NameRules rules)
     return int(QFile::encodeName(name).size());
 }
 
-FileRenamer::Result FileRenamer::rename(
-    const QString &folder, const QString &oldName, const QString &newName, QString *errorText)
+FileRenamer::Result FileRenamer::rename(const QString &folder, const QString &oldName,
+    const QString &newName, QString *errorText, QString *leftAt)
 {
     if (newName == oldName)
         return Result::Unchanged;
@@ -111,7 +111,7 @@ FileRenamer::Result FileRenamer::rename(
             *errorText = QStringLiteral("the new name is too long for the file system");
         return Result::Failed;
     }
-    return files.rename(oldName, newName, errorText) ? Result::Renamed : Result::Failed;
+    return files.rename(oldName, newName, errorText, leftAt) ? Result::Renamed : Result::Failed;
 }
 
 FileRenamer::FileRenamer() = default;

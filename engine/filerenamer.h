@@ -52,9 +52,9 @@ public:
     static int encodedLength(const QString &name, NameRules rules = hostRules);
 
     // Renames folder/oldName to folder/newName. A change of letter case alone is a real rename,
-    // also where the file system ignores case.
+    // also where the file system ignores case (see Platform::RenameFolder::rename for leftAt).
     Result rename(const QString &folder, const QString &oldName, const QString &newName,
-        QString *errorText = nullptr);
+        QString *errorText = nullptr, QString *leftAt = nullptr);
 
     // The open folder the renames of that path go through; opened when another was open.
     Platform::RenameFolder &folderNamed(const QString &path);

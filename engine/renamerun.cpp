@@ -115,7 +115,8 @@ void RenameRun::execute()
             if (opened.kind == folderNow.kind && opened != folderNow)
                 folderNow = {};
         }
-        Outcome outcome { step.item, false, QString() };
+        Outcome outcome;
+        outcome.item = step.item;
         bool report = true;
         if (item.folderIdentity.valid && item.folderIdentity != folderNow) {
             outcome.reason = tr("Its folder has been replaced since the file was added.");
@@ -125,7 +126,7 @@ void RenameRun::execute()
             report = step.move != Move::FromTemporary;
         } else {
             const bool renamed = renamer.rename(folderPath, runPlan.source(step),
-                                     runPlan.target(step), &outcome.reason)
+                                     runPlan.target(step), &outcome.reason, &outcome.leftAt)
                 == FileRenamer::Result::Renamed;
             done[size_t(i)] = renamed;
             outcome.renamed = renamed;
@@ -138,9 +139,11 @@ void RenameRun::execute()
                 // stay parked, and the report says where it is.
                 QString backReason;
                 if (renamer.rename(folderPath, item.temporaryName, item.oldName, &backReason)
-                    != FileRenamer::Result::Renamed)
+                    != FileRenamer::Result::Renamed) {
                     outcome.reason += QLatin1Char(' ')
                         + tr("The file is now named %1.").arg(item.temporaryName);
+                    outcome.leftAt = item.temporaryName;
+                }
             }
         }
         if (report)

@@ -30,6 +30,7 @@ public:
         int item = 0;
         bool renamed = false; // the file has its new name now; otherwise its old one
         QString reason; // why not, translated
+        QString leftAt; // the name the file was left under when it has neither of its own
     };
 
     explicit RenameRun(RenamePlan plan, QObject *parent = nullptr);

@@ -81,6 +81,13 @@ void MainWindow::on_buttonRename_clicked()
             const RenamePlan::Item &item = plan.items().at(outcome.item);
             if (!outcome.renamed) {
                 noteFailure(tally, item, outcome.reason);
+                // Neither name could be had: the log and the row say where the file is now.
+                if (!outcome.leftAt.isEmpty()) {
+                    AppLog::instance()->write(
+                        tr("The file '%1' is now named '%2'").arg(item.oldName, outcome.leftAt));
+                    list->item(outcome.item)
+                        ->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, outcome.leftAt));
+                }
                 continue;
             }
             ++tally.processed;

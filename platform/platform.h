@@ -74,8 +74,10 @@ public:
 
     // Renames the file oldName to newName without ever replacing or copying: fails when newName
     // exists. On failure returns false and sets errorText (when given) to the system's reason.
-    // A change of letter case alone is a real rename, also where the file system ignores case.
-    bool rename(const QString &oldName, const QString &newName, QString *errorText = nullptr);
+    // A change of letter case alone is a real rename, also where the file system ignores case;
+    // where that detour fails half way and cannot go back, leftAt gets the name the file has now.
+    bool rename(const QString &oldName, const QString &newName, QString *errorText = nullptr,
+        QString *leftAt = nullptr);
 
 private:
     QString folderPath;

@@ -197,7 +197,8 @@ QString RenameFolder::currentPath() const
     return QFile::decodeName(now);
 }
 
-bool RenameFolder::rename(const QString &oldName, const QString &newName, QString *errorText)
+bool RenameFolder::rename(
+    const QString &oldName, const QString &newName, QString *errorText, QString *leftAt)
 {
     int error = openError;
     QByteArray stranded;
@@ -214,6 +215,8 @@ bool RenameFolder::rename(const QString &oldName, const QString &newName, QStrin
     }
     if (error == 0)
         return true;
+    if (leftAt && !stranded.isEmpty())
+        *leftAt = QFile::decodeName(stranded);
     if (errorText) {
         *errorText = qt_error_string(error);
         if (!stranded.isEmpty())

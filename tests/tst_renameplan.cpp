@@ -104,6 +104,7 @@ private Q_SLOTS:
     void runCarriesOutSwapRotationAndShift();
     void runFailsRowsOfAReplacedFolder();
     void runRenamesInAListedLinkToAFolder();
+    void runSaysWhereAParkedFileIsLeft();
 };
 
 void TestRenamePlan::statusesAndOrder_data()
@@ -364,6 +365,40 @@ void TestRenamePlan::runRenamesInAListedLinkToAFolder()
     QCOMPARE(outcomes.size(), 1);
     QVERIFY(outcomes.at(0).at(0).value<QVector<RenameRun::Outcome>>().at(0).renamed);
     QVERIFY(QFile::exists(real + u"/b"_s));
+}
+
+void TestRenamePlan::runSaysWhereAParkedFileIsLeft()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFile(dir.filePath(u"a"_s), "a");
+    writeFile(dir.filePath(u"b"_s), "b");
+    DiskFolderContents contents;
+    RenameRun run(RenamePlan::build({ { dir.path(), u"a"_s, u"b"_s, {} },
+                                        { dir.path(), u"b"_s, u"a"_s, {} } },
+        contents));
+    const QString parked = run.plan().items().at(0).temporaryName;
+    // Before the swap closes, another program takes "b"; "a" is held by the other file by then.
+    RenameRun::setBeforeStepHook([&](int step) {
+        if (step == 2)
+            writeFile(dir.filePath(u"b"_s), "outside");
+    });
+    QSignalSpy finished(&run, &RenameRun::finished);
+    QSignalSpy outcomes(&run, &RenameRun::outcomesReady);
+    run.start();
+    QVERIFY(finished.wait());
+    RenameRun::setBeforeStepHook({});
+    QVector<RenameRun::Outcome> all;
+    for (const QList<QVariant> &batch : std::as_const(outcomes))
+        all += batch.at(0).value<QVector<RenameRun::Outcome>>();
+    QCOMPARE(all.size(), 2);
+    const auto first = std::find_if(all.begin(), all.end(), [](const auto &o) { return o.item == 0; });
+    QVERIFY(first != all.end() && !first->renamed);
+    QCOMPARE(first->leftAt, parked);
+    QVERIFY(first->reason.contains(parked));
+    QFile left(dir.filePath(parked));
+    QVERIFY(left.open(QIODevice::ReadOnly));
+    QCOMPARE(left.readAll(), QByteArray("a"));
 }
 
 QTEST_GUILESS_MAIN(TestRenamePlan)

@@ -887,6 +887,10 @@
         <source>The file lacks %1; the rule&apos;s fallback text stands in its place.</source>
         <translation>Der Datei fehlt %1; an seiner Stelle steht der Ersatztext der Regel.</translation>
     </message>
+    <message>
+        <source>The file &apos;%1&apos; is now named &apos;%2&apos;</source>
+        <translation>Die Datei &apos;%1&apos; heißt jetzt &apos;%2&apos;</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
