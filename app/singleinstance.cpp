@@ -137,5 +137,5 @@ void SingleInstance::readRequest(QLocalSocket *socket)
     socket->putChar(char(acceptedAnswer));
     socket->flush();
     socket->disconnectFromServer();
-    emit pathsReceived(paths);
+    Q_EMIT pathsReceived(paths);
 }

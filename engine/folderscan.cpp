@@ -173,7 +173,7 @@ struct FolderScan::Batch
     {
         if (files.paths.isEmpty())
             return;
-        emit scan.filesFound(files);
+        Q_EMIT scan.filesFound(files);
         files = {};
     }
 
@@ -202,7 +202,7 @@ void FolderScan::run()
     }
     batch.flush();
     done.store(true);
-    emit finished();
+    Q_EMIT finished();
 }
 
 void FolderScan::cancel()

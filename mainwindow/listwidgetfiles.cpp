@@ -126,7 +126,7 @@ void ListWidgetFiles::dropEvent(QDropEvent *event)
         QListWidget::dropEvent(event);
         return;
     }
-    emit contentChanged(event->mimeData());
+    Q_EMIT contentChanged(event->mimeData());
     event->acceptProposedAction();
 }
 
