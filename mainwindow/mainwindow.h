@@ -93,6 +93,10 @@ public:
     // that is an existing absolute path.
     static QStringList clipboardPaths(const QMimeData *data);
 
+    // "old → new: reason", one line of a run's or an undo's report details.
+    static QString failureLine(
+        const QString &oldName, const QString &newName, const QString &reason);
+
     // The rule chain, in order (read only; for tests and the benchmark).
     const QList<RuleEntry *> &ruleChain() const { return activeRules; }
     // The fields of the listed files that rules read (for tests and the benchmark).
@@ -193,7 +197,13 @@ private:
     void refreshPlanWhenIdle();
     bool moveCurrentFile(int offset);
     bool removeSelectedFiles();
-    void showRenameReport(const QString &report, const QStringList &failures);
+    // Before a run or an undo: the preview goes off (the refresh after it shows the names as
+    // they are), its folders are no longer watched (each rename would be a change to hear of),
+    // and the path index is released while many rows change their paths.
+    void leavePreviewForRun();
+    // "Total N", "<doneLabel> M", "Failed K" with one detail line per failure; also logged.
+    void showRenameReport(
+        int total, const QString &doneLabel, int done, const QStringList &failures);
     // Logs why a run could not start and says it in a warning box.
     void showRunError(const QString &error);
 

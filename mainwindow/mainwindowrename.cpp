@@ -21,15 +21,12 @@ namespace {
 struct RunTally
 {
     int processed = 0;
-    int failed = 0;
     QStringList failures; // one line per failed file: old name, new name, reason
 };
 
 void noteFailure(RunTally &tally, const RenamePlan::Item &item, const QString &reason)
 {
-    ++tally.failed;
-    tally.failures.append(
-        MainWindow::tr("%1 \u2192 %2: %3").arg(item.oldName, item.newName, reason));
+    tally.failures.append(MainWindow::failureLine(item.oldName, item.newName, reason));
     AppLog::instance()->write(
         MainWindow::tr("Could not rename file") + QStringLiteral(" '%1'").arg(item.oldName));
     qDebug() << "rename of" << item.oldName << "to" << item.newName << "failed:" << reason;
@@ -62,11 +59,7 @@ void MainWindow::on_buttonRename_clicked()
     RenameRun run(shown ? *shown : planListedFiles());
     run.setObserver(&journal);
     const RenamePlan &plan = run.plan();
-    // Unchecked without the click handler: the refresh after the run shows the names as they are.
-    ui->buttonPreview->setChecked(false);
-    // Watching the folders would make every rename of the run a change to hear of.
-    keepPreviewPlan(nullptr);
-    list->releasePathIndex();
+    leavePreviewForRun();
 
     RunTally tally;
     for (qsizetype i = 0; i < plan.items().size(); ++i) {
@@ -95,8 +88,9 @@ void MainWindow::on_buttonRename_clicked()
                 ->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, item.newName));
         }
     });
-    connect(&run, &RenameRun::folderMoved, this,
-        [list](const QString &before, const QString &now) { followMovedFolder(list, before, now); });
+    connect(&run, &RenameRun::folderMoved, this, [list](const QString &before, const QString &now) {
+        followMovedFolder(list, before, now);
+    });
 
     ProgressDialog dialog(this);
     dialog.setWindowTitle(tr("Please wait"));
@@ -115,10 +109,21 @@ void MainWindow::on_buttonRename_clicked()
         showRunError(startError);
         return;
     }
-    const QString report = tr("Total") + QLatin1Char(' ') + QString::number(total)
-        + QLatin1Char('\n') + tr("Processed") + QLatin1Char(' ') + QString::number(tally.processed)
-        + QLatin1Char('\n') + tr("Failed") + QLatin1Char(' ') + QString::number(tally.failed);
-    showRenameReport(report, tally.failures);
+    showRenameReport(total, tr("Processed"), tally.processed, tally.failures);
+}
+
+void MainWindow::leavePreviewForRun()
+{
+    // Unchecked without the click handler, which would plan the preview again.
+    ui->buttonPreview->setChecked(false);
+    keepPreviewPlan(nullptr);
+    ui->listWidgetFiles->releasePathIndex();
+}
+
+QString MainWindow::failureLine(
+    const QString &oldName, const QString &newName, const QString &reason)
+{
+    return tr("%1 \u2192 %2: %3").arg(oldName, newName, reason);
 }
 
 void MainWindow::showRunError(const QString &error)
@@ -129,8 +134,12 @@ void MainWindow::showRunError(const QString &error)
     box.exec();
 }
 
-void MainWindow::showRenameReport(const QString &report, const QStringList &failures)
+void MainWindow::showRenameReport(
+    int total, const QString &doneLabel, int done, const QStringList &failures)
 {
+    const QString report = tr("Total") + QLatin1Char(' ') + QString::number(total)
+        + QLatin1Char('\n') + doneLabel + QLatin1Char(' ') + QString::number(done)
+        + QLatin1Char('\n') + tr("Failed") + QLatin1Char(' ') + QString::number(failures.size());
     QMessageBox box(this);
     box.setWindowTitle(tr("Report"));
     box.setIcon(QMessageBox::Information);

@@ -62,8 +62,7 @@ void MainWindow::undoLastRun()
     ListWidgetFiles *list = ui->listWidgetFiles;
     // The rows that show a file of the run, by their path: they get the old path back.
     QHash<QString, int> rowOf;
-    ui->buttonPreview->setChecked(false);
-    list->releasePathIndex();
+    leavePreviewForRun();
 
     int renamedBack = 0;
     QStringList failures;
@@ -71,8 +70,7 @@ void MainWindow::undoLastRun()
         for (const RenameRun::Outcome &outcome : batch) {
             const RenamePlan::Item &item = plan.items().at(outcome.item);
             if (!outcome.renamed) {
-                failures.append(
-                    tr("%1 \u2192 %2: %3").arg(item.oldName, item.newName, outcome.reason));
+                failures.append(failureLine(item.oldName, item.newName, outcome.reason));
                 continue;
             }
             ++renamedBack;
@@ -104,9 +102,5 @@ void MainWindow::undoLastRun()
         showRunError(startError);
         return;
     }
-    const int total = undo.reverted().renamedFiles;
-    const QString report = tr("Total") + QLatin1Char(' ') + QString::number(total)
-        + QLatin1Char('\n') + tr("Renamed back") + QLatin1Char(' ') + QString::number(renamedBack)
-        + QLatin1Char('\n') + tr("Failed") + QLatin1Char(' ') + QString::number(failures.size());
-    showRenameReport(report, failures);
+    showRenameReport(undo.reverted().renamedFiles, tr("Renamed back"), renamedBack, failures);
 }
