@@ -69,6 +69,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -244,6 +245,44 @@ double secondsOf(const QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+// A window's action timed until its report box opens, between two bare loops of the same
+// renames over fresh copies: the bare time is their mean, as the machine's speed drifts over the
+// seconds of a measurement and bracketing the action cancels that. Every timed loop starts with
+// the files written out.
+struct Bracketed
+{
+    double seconds = 0;
+    double bareSeconds = 0;
+    QString report;
+    int bareFailures = 0;
+};
+
+Bracketed bracketed(
+    const RenamePairs &before, const RenamePairs &after, const std::function<void()> &action)
+{
+    Bracketed result;
+    ::sync();
+    QElapsedTimer clock;
+    clock.start();
+    result.bareFailures = renameLoop(before);
+    const double bareBefore = secondsOf(clock);
+
+    ::sync();
+    ReportCloser closer(clock);
+    qApp->installEventFilter(&closer);
+    clock.restart();
+    action();
+    qApp->removeEventFilter(&closer);
+    result.seconds = closer.seconds;
+    result.report = closer.text;
+
+    ::sync();
+    clock.restart();
+    result.bareFailures += renameLoop(after);
+    result.bareSeconds = (bareBefore + secondsOf(clock)) / 2;
+    return result;
+}
+
 // Undo Last Run of the run just made, until its report box opens, bracketed by the bare loop of
 // the reverse renames over the two copies, which the baseline left renamed.
 void measureUndo(MainWindow &window, const RenamePairs &pairsBefore, const RenamePairs &pairsAfter,
@@ -255,25 +294,12 @@ void measureUndo(MainWindow &window, const RenamePairs &pairsBefore, const Renam
         backBefore.emplace_back(to, from);
     for (const auto &[from, to] : pairsAfter)
         backAfter.emplace_back(to, from);
-    ::sync();
-    QElapsedTimer clock;
-    clock.start();
-    figures.baselineFailures += renameLoop(backBefore);
-    const double before = secondsOf(clock);
-
-    ::sync();
-    ReportCloser closer(clock);
-    qApp->installEventFilter(&closer);
-    clock.restart();
-    window.findChild<QAction *>(QStringLiteral("actionUndoLastRun"))->trigger();
-    qApp->removeEventFilter(&closer);
-    figures.undoSeconds = closer.seconds;
-    figures.undoReport = closer.text;
-
-    ::sync();
-    clock.restart();
-    figures.baselineFailures += renameLoop(backAfter);
-    figures.undoBaselineSeconds = (before + secondsOf(clock)) / 2;
+    auto *undo = window.findChild<QAction *>(QStringLiteral("actionUndoLastRun"));
+    const Bracketed undone = bracketed(backBefore, backAfter, [undo] { undo->trigger(); });
+    figures.baselineFailures += undone.bareFailures;
+    figures.undoSeconds = undone.seconds;
+    figures.undoBaselineSeconds = undone.bareSeconds;
+    figures.undoReport = undone.report;
 }
 
 // Writing the journal of a run of count steps, start and end, as the run does before its first
@@ -362,26 +388,13 @@ bool measureShift(int count, const QString &base)
     directions.at(1)->setChecked(true);
     add->click();
 
-    ::sync();
-    QElapsedTimer clock;
-    clock.start();
-    int failures = renameLoop(before);
-    const double bareBefore = secondsOf(clock);
-    ::sync();
-    ReportCloser closer(clock);
-    qApp->installEventFilter(&closer);
-    clock.restart();
-    window.on_buttonRename_clicked();
-    qApp->removeEventFilter(&closer);
-    ::sync();
-    clock.restart();
-    failures += renameLoop(after);
-    const double bare = (bareBefore + secondsOf(clock)) / 2;
+    const Bracketed shift
+        = bracketed(before, after, [&window] { window.on_buttonRename_clicked(); });
     std::printf("shift: %.0f files/s, bare loop %.0f files/s, shift/baseline %.2f (%s)\n",
-        count / closer.seconds, count / bare, bare / closer.seconds,
-        qPrintable(closer.text.section(QLatin1Char('\n'), 2)));
-    if (failures)
-        std::printf("warning: bare shift loop failures %d\n", failures);
+        count / shift.seconds, count / shift.bareSeconds, shift.bareSeconds / shift.seconds,
+        qPrintable(shift.report.section(QLatin1Char('\n'), 2)));
+    if (shift.bareFailures)
+        std::printf("warning: bare shift loop failures %d\n", shift.bareFailures);
     return QFile::exists(folder + QStringLiteral("/f_%1").arg(count + 1))
         && !QFile::exists(folder + QStringLiteral("/f_1"));
 }
@@ -541,25 +554,12 @@ bool measure(int count, const QString &base, Figures &figures)
 
     const RenamePairs pairsBefore = baselinePairs(window, list, original, copyBefore);
     const RenamePairs pairsAfter = baselinePairs(window, list, original, copyAfter);
-    // Every timed loop starts with the files written out.
-    ::sync();
-    clock.restart();
-    figures.baselineFailures = renameLoop(pairsBefore);
-    const double before = secondsOf(clock);
-
-    ::sync();
-    ReportCloser closer(clock);
-    qApp->installEventFilter(&closer);
-    clock.restart();
-    window.on_buttonRename_clicked();
-    qApp->removeEventFilter(&closer);
-    figures.renameSeconds = closer.seconds;
-    figures.report = closer.text;
-
-    ::sync();
-    clock.restart();
-    figures.baselineFailures += renameLoop(pairsAfter);
-    figures.baselineSeconds = (before + secondsOf(clock)) / 2;
+    const Bracketed run
+        = bracketed(pairsBefore, pairsAfter, [&window] { window.on_buttonRename_clicked(); });
+    figures.baselineFailures = run.bareFailures;
+    figures.renameSeconds = run.seconds;
+    figures.baselineSeconds = run.bareSeconds;
+    figures.report = run.report;
     measureUndo(window, pairsBefore, pairsAfter, figures);
     return true;
 }
