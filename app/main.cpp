@@ -1,8 +1,8 @@
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "app/application.h"
-#include "app/apppaths.h"
-#include "app/commandline.h"
-#include "app/singleinstance.h"
+#include "base/apppaths.h"
+#include "base/commandline.h"
+#include "base/singleinstance.h"
 #include "platform/desktop.h"
 #include "platform/platform.h"
 

@@ -1,7 +1,7 @@
 #include "config/configstore.h"
 
-#include "app/appinfo.h"
-#include "app/applog.h"
+#include "base/appinfo.h"
+#include "base/applog.h"
 #include "config/settingsfile.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "dialogs/dialogsettings.h"
 
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "config/configstore.h"
 #include "dialogs/faderwidget.h"
 #include "dialogs/messageboxes.h"

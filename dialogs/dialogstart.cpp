@@ -3,7 +3,7 @@
 #include "buildconfig.h"
 #include "ui_dialogstart.h"
 
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "config/configstore.h"
 #include "dialogs/faderwidget.h"
 #include "locale/languagemanager.h"

@@ -1,6 +1,6 @@
 #include "dialogs/settingsnotice.h"
 
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "config/configstore.h"
 #include "dialogs/messageboxes.h"
 

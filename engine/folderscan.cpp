@@ -1,6 +1,6 @@
 #include "engine/folderscan.h"
 
-#include "app/applog.h"
+#include "base/applog.h"
 #include "engine/filerenamer.h"
 
 #include <QElapsedTimer>

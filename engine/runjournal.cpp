@@ -1,6 +1,6 @@
 #include "engine/runjournal.h"
 
-#include "app/applog.h"
+#include "base/applog.h"
 #include "engine/filerenamer.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "engine/runrecovery.h"
 
-#include "app/applog.h"
+#include "base/applog.h"
 #include "engine/filerenamer.h"
 #include "engine/renamerun.h"
 #include "engine/runobserver.h"

@@ -1,6 +1,6 @@
 #include "locale/languagemanager.h"
 
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "config/configstore.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "mainwindow/mainwindow.h"
 
-#include "app/applog.h"
+#include "base/applog.h"
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "platform/desktop.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/mainwindow.h"
 
-#include "app/applog.h"
+#include "base/applog.h"
 #include "dialogs/messageboxes.h"
 #include "engine/filerenamer.h"
 #include "engine/renameplan.h"

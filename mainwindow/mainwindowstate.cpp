@@ -1,6 +1,6 @@
 #include "mainwindow/mainwindow.h"
 
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "config/configstore.h"
 #include "dialogs/dialognotice.h"
 #include "dialogs/dialogsettings.h"

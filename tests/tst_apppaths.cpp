@@ -1,5 +1,5 @@
-#include "app/appinfo.h"
-#include "app/apppaths.h"
+#include "base/appinfo.h"
+#include "base/apppaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "config/configstore.h"
 #include "dialogs/dialogsettings.h"
 #include "dialogs/faderwidget.h"

@@ -1,7 +1,7 @@
 // The command line and the one running program per user and data folder, on real processes of
 // the built program: what they print, their exit status, and the hand-over to a running program.
 #include "app/application.h"
-#include "app/singleinstance.h"
+#include "base/singleinstance.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/applog.h"
+#include "base/applog.h"
 #include "engine/filerenamer.h"
 #include "engine/foldercontents.h"
 #include "engine/journalstore.h"

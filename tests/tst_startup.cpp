@@ -1,6 +1,6 @@
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "app/application.h"
-#include "app/applog.h"
+#include "base/applog.h"
 #include "app/splashframe.h"
 #include "config/configkey.h"
 #include "config/configstore.h"

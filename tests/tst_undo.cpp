@@ -1,5 +1,5 @@
 // Undo Last Run in the window: the toolbar button and Ctrl+Z, the report, the rows.
-#include "app/applog.h"
+#include "base/applog.h"
 #include "app/recoveryprompt.h"
 #include "config/configkey.h"
 #include "config/configstore.h"

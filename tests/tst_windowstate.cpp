@@ -1,4 +1,4 @@
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "config/configstore.h"
 #include "dialogs/dialognotice.h"
 #include "mainwindow/mainwindow.h"

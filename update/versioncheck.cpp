@@ -1,6 +1,6 @@
 #include "update/versioncheck.h"
 
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "config/configstore.h"
 #include "dialogs/messageboxes.h"
 #include "update/versionprotocol.h"

@@ -1,6 +1,6 @@
 #include "update/versionprotocol.h"
 
-#include "app/appinfo.h"
+#include "base/appinfo.h"
 #include "platform/platform.h"
 
 #include <QCoreApplication>

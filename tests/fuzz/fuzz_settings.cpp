@@ -1,7 +1,7 @@
 // Random bytes as the settings file: loading must never crash; a file that is refused is kept
 // aside; the save that follows must succeed and write a file that reads back within the limits,
 // and whatever every key reads before the save must read the same after loading the file again.
-#include "app/applog.h"
+#include "base/applog.h"
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "config/settingsfile.h"

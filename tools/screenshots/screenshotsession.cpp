@@ -2,9 +2,9 @@
 
 #include "shots.h"
 
-#include "app/appinfo.h"
-#include "app/applog.h"
-#include "app/apppaths.h"
+#include "base/appinfo.h"
+#include "base/applog.h"
+#include "base/apppaths.h"
 #include "app/look.h"
 #include "config/configstore.h"
 #include "dialogs/dialogsettings.h"
