@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/rulechainoptions.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
@@ -99,6 +101,9 @@ public:
 
     // The rule chain, in order (read only; for tests and the benchmark).
     const QList<RuleEntry *> &ruleChain() const { return activeRules; }
+    const RuleChainOptions &ruleChainOptions() const { return chainOptions; }
+    // Makes these the chain's options; the preview follows and they are kept with the rules.
+    void setRuleChainOptions(const RuleChainOptions &options);
     // The fields of the listed files that rules read (for tests and the benchmark).
     MetadataCache *fileFields() const { return metadataCache; }
 
@@ -158,9 +163,10 @@ private:
     void loadPreset();
     void deletePreset();
     void saveActiveRuleChain() const;
-    // Makes the read entries the chain, each with its kind; false (the chain unchanged) when this
-    // program lacks a kind.
-    bool takeRuleChain(std::vector<std::unique_ptr<RuleEntry>> entries);
+    // Makes the read entries and options the chain, each entry with its kind; false (the chain
+    // unchanged) when this program lacks a kind.
+    bool takeRuleChain(
+        std::vector<std::unique_ptr<RuleEntry>> entries, const RuleChainOptions &options);
     QMap<QString, const RizevaVule *> kindsByName; // a stored chain's kind names
 
     // mainwindowdocks.cpp
@@ -250,6 +256,7 @@ private:
     Ui::MainWindow *ui = nullptr;
     QMap<int, RizevaVule *> rulesByPage;
     QList<RuleEntry *> activeRules;
+    RuleChainOptions chainOptions;
     // Changes with every change of activeRules: names kept by the rows are valid for one version.
     quint64 ruleChainVersion = 1;
     QTimer *timer = nullptr;

@@ -124,7 +124,7 @@ void MainWindow::savePresetAs()
             != QMessageBox::Yes)
         return;
     QString error;
-    if (!writeFileAtomically(path, RuleChainXml::write(activeRules), &error)) {
+    if (!writeFileAtomically(path, RuleChainXml::write(activeRules, chainOptions), &error)) {
         qWarning() << "cannot save the rule chain" << path << error;
         QMessageBox::warning(this, tr("Save Rule Chain"),
             tr("The chain could not be saved to %1: %2")
@@ -142,7 +142,7 @@ void MainWindow::loadPreset()
     const QString path = presetFolder() + QLatin1Char('/') + name + presetSuffix;
     RuleChainXml::ReadResult result = readChainFile(path);
     if (result.status != RuleChainXml::ReadResult::Ok
-        || !takeRuleChain(std::move(result.entries))) {
+        || !takeRuleChain(std::move(result.entries), result.options)) {
         const QString reason = result.status == RuleChainXml::ReadResult::Ok
             ? tr("It holds a rule this version does not have.")
             : result.message;
@@ -172,7 +172,8 @@ void MainWindow::deletePreset()
     refreshPresetList();
 }
 
-bool MainWindow::takeRuleChain(std::vector<std::unique_ptr<RuleEntry>> entries)
+bool MainWindow::takeRuleChain(
+    std::vector<std::unique_ptr<RuleEntry>> entries, const RuleChainOptions &options)
 {
     for (const std::unique_ptr<RuleEntry> &entry : entries) {
         const RizevaVule *kind = kindsByName.value(RuleChainXml::kindOf(*entry));
@@ -185,15 +186,25 @@ bool MainWindow::takeRuleChain(std::vector<std::unique_ptr<RuleEntry>> entries)
     activeRules.clear();
     for (std::unique_ptr<RuleEntry> &entry : entries)
         activeRules.append(entry.release());
+    chainOptions = options;
     ruleChainChanged();
     refreshRuleTree();
     return true;
 }
 
+void MainWindow::setRuleChainOptions(const RuleChainOptions &options)
+{
+    if (options == chainOptions)
+        return;
+    chainOptions = options;
+    ruleChainChanged();
+    on_buttonPreview_clicked();
+}
+
 void MainWindow::saveActiveRuleChain() const
 {
     QString error;
-    if (!writeFileAtomically(activeRuleChainPath(), RuleChainXml::write(activeRules), &error))
+    if (!writeFileAtomically(activeRuleChainPath(), RuleChainXml::write(activeRules, chainOptions), &error))
         qWarning() << "cannot keep the active rules in" << activeRuleChainPath() << error;
 }
 
@@ -203,7 +214,8 @@ void MainWindow::restoreRuleChain()
     if (!QFileInfo::exists(path))
         return;
     RuleChainXml::ReadResult result = readChainFile(path);
-    if (result.status == RuleChainXml::ReadResult::Ok && takeRuleChain(std::move(result.entries)))
+    if (result.status == RuleChainXml::ReadResult::Ok
+        && takeRuleChain(std::move(result.entries), result.options))
         return;
     // Kept aside, not overwritten by the next change: a later version may still read it.
     const QString aside = path + QStringLiteral(".unread-")

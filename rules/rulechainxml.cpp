@@ -17,6 +17,7 @@ namespace {
 
 const QString rootName = QStringLiteral("RuleChain");
 const QString ruleName = QStringLiteral("Rule");
+const QString optionsName = QStringLiteral("Options");
 // The widest positions and lengths the rule pages offer.
 constexpr int maxPosition = 512;
 
@@ -189,6 +190,57 @@ std::unique_ptr<RuleEntry> readEntry(const QDomElement &rule, QString &problem)
     return entry;
 }
 
+const char *whenTakenText(RuleChainOptions::WhenTaken whenTaken)
+{
+    switch (whenTaken) {
+    case RuleChainOptions::WhenTaken::AddNumber:
+        return "number";
+    case RuleChainOptions::WhenTaken::LeaveUnchanged:
+        return "leave";
+    case RuleChainOptions::WhenTaken::MarkConflict:
+        break;
+    }
+    return "conflict";
+}
+
+void writeOptions(QDomElement &element, const RuleChainOptions &options)
+{
+    element.setAttribute(
+        QStringLiteral("whenTaken"), QString::fromLatin1(whenTakenText(options.whenTaken)));
+    element.setAttribute(QStringLiteral("numberPattern"), options.numberPattern);
+    element.setAttribute(QStringLiteral("companions"), boolText(options.companions));
+    element.setAttribute(QStringLiteral("sidecars"), options.sidecarExtensions.join(u' '));
+}
+
+// Every attribute may be missing (its default then); one that is there must be usable.
+RuleChainOptions readOptions(const QDomElement &element, QString &problem)
+{
+    Attributes in(element);
+    RuleChainOptions options;
+    const QString whenTaken = element.attribute(QStringLiteral("whenTaken"),
+        QString::fromLatin1(whenTakenText(options.whenTaken)));
+    bool known = false;
+    for (const auto value : { RuleChainOptions::WhenTaken::MarkConflict,
+             RuleChainOptions::WhenTaken::AddNumber,
+             RuleChainOptions::WhenTaken::LeaveUnchanged }) {
+        if (whenTaken == QLatin1String(whenTakenText(value))) {
+            options.whenTaken = value;
+            known = true;
+        }
+    }
+    if (!known)
+        in.problem = tr("the value \"%1\" of %2 cannot be used")
+                         .arg(whenTaken, QStringLiteral("whenTaken"));
+    options.numberPattern
+        = element.attribute(QStringLiteral("numberPattern"), options.numberPattern);
+    options.companions = in.flagOr(QStringLiteral("companions"), options.companions);
+    if (element.hasAttribute(QStringLiteral("sidecars")))
+        options.sidecarExtensions = element.attribute(QStringLiteral("sidecars"))
+                                        .split(u' ', Qt::SkipEmptyParts);
+    problem = in.problem;
+    return options;
+}
+
 ReadResult failed(ReadResult::Status status, const QString &message)
 {
     ReadResult result;
@@ -216,7 +268,7 @@ QString kindOf(const RuleEntry &entry)
     return QString();
 }
 
-QByteArray write(const QList<RuleEntry *> &chain)
+QByteArray write(const QList<RuleEntry *> &chain, const RuleChainOptions &options)
 {
     QDomDocument document;
     document.appendChild(document.createProcessingInstruction(
@@ -224,6 +276,9 @@ QByteArray write(const QList<RuleEntry *> &chain)
     QDomElement root = document.createElement(rootName);
     root.setAttribute(QStringLiteral("version"), currentVersion);
     document.appendChild(root);
+    QDomElement optionsElement = document.createElement(optionsName);
+    writeOptions(optionsElement, options);
+    root.appendChild(optionsElement);
     for (const RuleEntry *entry : chain) {
         const QString kind = kindOf(*entry);
         if (kind.isEmpty())
@@ -258,8 +313,17 @@ ReadResult read(const QByteArray &bytes)
                 .arg(version)
                 .arg(currentVersion));
     ReadResult result;
-    for (QDomElement rule = root.firstChildElement(); !rule.isNull();
-         rule = rule.nextSiblingElement()) {
+    QDomElement rule = root.firstChildElement();
+    if (version >= 2 && rule.tagName() == optionsName) {
+        QString problem;
+        result.options = readOptions(rule, problem);
+        if (!problem.isEmpty())
+            return failed(ReadResult::Broken,
+                tr("The file is damaged (line %1: %2).")
+                    .arg(QString::number(rule.lineNumber()), problem));
+        rule = rule.nextSiblingElement();
+    }
+    for (; !rule.isNull(); rule = rule.nextSiblingElement()) {
         QString problem;
         std::unique_ptr<RuleEntry> entry
             = rule.tagName() == ruleName ? readEntry(rule, problem) : nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/rulechainoptions.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,20 +11,20 @@
 
 class RuleEntry;
 
-// A rule chain as an XML file: <RuleChain version="1"> with one <Rule kind="..."> element per
-// entry, its parameters as attributes. The stored parameters are exactly the entries' fields;
+// A rule chain as an XML file: <RuleChain version="2"> with the chain's options as one
+// <Options> element, then one <Rule kind="..."> element per entry, its parameters as attributes. The stored parameters are exactly the entries' fields;
 // an entry's kind object (RuleEntry::rule) is not stored and is set again by whoever reads.
 namespace RuleChainXml {
 
 // The version this program writes; it reads this one and older ones.
-constexpr int currentVersion = 1;
+constexpr int currentVersion = 2;
 
 // The kind names a file uses for the entry types: "Trim", "Replace", "InsertText", "Enumerate",
 // "ChangeCase", "InsertMetadata". Empty for an entry type without one (it cannot be stored).
 QString kindOf(const RuleEntry &entry);
 
 // The whole file, UTF-8. Entries without a kind name are left out.
-QByteArray write(const QList<RuleEntry *> &chain);
+QByteArray write(const QList<RuleEntry *> &chain, const RuleChainOptions &options = {});
 
 struct ReadResult
 {
@@ -37,6 +39,8 @@ struct ReadResult
     QString message;
     // The entries in order, without their kind objects; empty unless Ok.
     std::vector<std::unique_ptr<RuleEntry>> entries;
+    // The chain's options; the defaults for a file of version 1 or without them.
+    RuleChainOptions options;
 };
 
 // Reads a whole file. Nothing of a file that is not Ok is taken: one bad rule refuses the chain,

@@ -61,6 +61,7 @@ class TestRuleChain final : public QObject
 private Q_SLOTS:
     void roundTripKeepsEveryParameter();
     void olderFileGetsDefaultsOfLaterParameters();
+    void optionsRoundTrip();
     void refusedFiles_data();
     void refusedFiles();
 };
@@ -100,7 +101,7 @@ void TestRuleChain::roundTripKeepsEveryParameter()
         chain.append(entry);
 
     const QByteArray bytes = RuleChainXml::write(chain);
-    QVERIFY(bytes.contains("<RuleChain version=\"1\">"));
+    QVERIFY(bytes.contains("<RuleChain version=\"2\">"));
     const RuleChainXml::ReadResult result = RuleChainXml::read(bytes);
     QCOMPARE(result.status, RuleChainXml::ReadResult::Ok);
     QCOMPARE(result.message, QString());
@@ -121,6 +122,28 @@ void TestRuleChain::olderFileGetsDefaultsOfLaterParameters()
     QCOMPARE(result.status, RuleChainXml::ReadResult::Ok);
     QCOMPARE(fields(*result.entries.at(0)), u"replace [a] [b] 0 0"_s);
     QCOMPARE(fields(*result.entries.at(1)), u"enumerate 5 1 0 0 1"_s);
+    QVERIFY(result.options == RuleChainOptions());
+}
+
+void TestRuleChain::optionsRoundTrip()
+{
+    RuleChainOptions options;
+    options.whenTaken = RuleChainOptions::WhenTaken::AddNumber;
+    options.numberPattern = u"_02"_s;
+    options.companions = true;
+    options.sidecarExtensions = QStringList{ u"xmp"_s, u"pp3"_s };
+    const RuleChainXml::ReadResult result = RuleChainXml::read(RuleChainXml::write({}, options));
+    QCOMPARE(result.status, RuleChainXml::ReadResult::Ok);
+    QCOMPARE(int(result.options.whenTaken), int(RuleChainOptions::WhenTaken::AddNumber));
+    QCOMPARE(result.options.numberPattern, u"_02"_s);
+    QVERIFY(result.options.companions);
+    QCOMPARE(result.options.sidecarExtensions, QStringList({ u"xmp"_s, u"pp3"_s }));
+    // Attributes a file leaves out keep their defaults.
+    const RuleChainXml::ReadResult sparse = RuleChainXml::read(
+        chainFile("<Options whenTaken=\"leave\"/>", "2"));
+    QCOMPARE(sparse.status, RuleChainXml::ReadResult::Ok);
+    QCOMPARE(int(sparse.options.whenTaken), int(RuleChainOptions::WhenTaken::LeaveUnchanged));
+    QCOMPARE(sparse.options.sidecarExtensions, RuleChainOptions::defaultSidecarExtensions());
 }
 
 void TestRuleChain::refusedFiles_data()
@@ -140,8 +163,18 @@ void TestRuleChain::refusedFiles_data()
         << QByteArray("<?xml version=\"1.0\"?><Settings version=\"1.2.0.5\"/>")
         << int(RuleChainXml::ReadResult::Foreign) << u"The file is not a rule chain of Parlevo."_s;
     QTest::newRow("newer")
-        << chainFile(good, "2") << int(RuleChainXml::ReadResult::Newer)
-        << u"The rule chain was saved by a newer version of Parlevo (format 2;"_s;
+        << chainFile(good, "3") << int(RuleChainXml::ReadResult::Newer)
+        << u"The rule chain was saved by a newer version of Parlevo (format 3;"_s;
+    QTest::newRow("unknown choice when a name is taken")
+        << chainFile("<Options whenTaken=\"sometimes\"/>" + good, "2")
+        << int(RuleChainXml::ReadResult::Broken)
+        << u"The file is damaged (line 2: the value \"sometimes\" of whenTaken"_s;
+    QTest::newRow("companions not a flag")
+        << chainFile("<Options companions=\"yes\"/>" + good, "2")
+        << int(RuleChainXml::ReadResult::Broken) << u"The file is damaged (line 2: the value"_s;
+    QTest::newRow("options in a file of version 1")
+        << chainFile("<Options whenTaken=\"number\"/>" + good)
+        << int(RuleChainXml::ReadResult::Broken) << u"The file is damaged (line 2:"_s;
     QTest::newRow("no version") << chainFile(good, "x") << int(RuleChainXml::ReadResult::Broken)
                                 << u"The file is damaged (it has no valid version)."_s;
     QTest::newRow("unknown kind, after a good rule")

@@ -308,10 +308,15 @@ void TestRuleEdit::restartKeepsTheChain()
 {
     addReplace(u"x"_s, u"y"_s, true);
     addEnumerate(EnumerateEntry::maxStartNumber, -3);
+    RuleChainOptions options;
+    options.whenTaken = RuleChainOptions::WhenTaken::AddNumber;
+    options.companions = true;
+    window->setRuleChainOptions(options);
     const QStringList before = properties();
     delete window;
     createWindow();
     QCOMPARE(properties(), before);
+    QVERIFY(window->ruleChainOptions() == options);
     // The restored entries work like new ones: their kinds are set.
     QCOMPARE(window->ruleChain().at(1)->apply(u"a"_s, 1), u"999999996a"_s);
 
@@ -356,6 +361,9 @@ void TestRuleEdit::saveLoadAndDeletePresets()
 
     window->onClickedRuleList(8);
     addReplace(u"other"_s, QString());
+    RuleChainOptions leave;
+    leave.whenTaken = RuleChainOptions::WhenTaken::LeaveUnchanged;
+    window->setRuleChainOptions(leave);
     {
         ModalAnswer name(enterName(u"Second"_s));
         button(u"buttonPresetSaveAs"_s)->click();
@@ -365,6 +373,7 @@ void TestRuleEdit::saveLoadAndDeletePresets()
     presets->setCurrentIndex(presets->findText(u"Holiday_ 2026_photos"_s));
     button(u"buttonPresetLoad"_s)->click();
     QCOMPARE(properties(), saved);
+    QVERIFY(window->ruleChainOptions() == RuleChainOptions());
 
     // Saving under an existing name asks first; No keeps the file as it was.
     {
@@ -379,6 +388,7 @@ void TestRuleEdit::saveLoadAndDeletePresets()
     presets->setCurrentIndex(presets->findText(u"Second"_s));
     button(u"buttonPresetLoad"_s)->click();
     QCOMPARE(properties(), QStringList{ u"'other' - ''"_s });
+    QVERIFY(window->ruleChainOptions() == leave);
     presets->setCurrentIndex(presets->findText(u"Second"_s));
     {
         ModalAnswer yes(pressYes);
