@@ -36,18 +36,6 @@ QString presetFileName(const QString &name)
     return file + presetSuffix;
 }
 
-// The chain in the file; a file that cannot be opened reads as broken, with the system's reason.
-RuleChainXml::ReadResult readChainFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        RuleChainXml::ReadResult result;
-        result.message = file.errorString();
-        return result;
-    }
-    return RuleChainXml::read(file.readAll());
-}
-
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -91,9 +79,11 @@ void MainWindow::refreshPresetList(const QString &current)
     QComboBox *chooser = ui->comboBoxPresets;
     const QString shown = current.isEmpty() ? chooser->currentText() : current;
     chooser->clear();
+    // Anything else in the folder under a preset's name is listed too, to be refused with the
+    // reason when it is loaded rather than hidden without one.
     const QStringList files = QDir(presetFolder())
-                                  .entryList({ QLatin1Char('*') + presetSuffix }, QDir::Files,
-                                      QDir::Name | QDir::IgnoreCase);
+                                  .entryList({ QLatin1Char('*') + presetSuffix },
+                                      QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files)
         chooser->addItem(file.chopped(presetSuffix.size()));
     const int index = chooser->findText(shown);
@@ -140,7 +130,7 @@ void MainWindow::loadPreset()
     if (name.isEmpty())
         return;
     const QString path = presetFolder() + QLatin1Char('/') + name + presetSuffix;
-    RuleChainXml::ReadResult result = readChainFile(path);
+    RuleChainXml::ReadResult result = RuleChainXml::readFile(path);
     if (result.status != RuleChainXml::ReadResult::Ok
         || !takeRuleChain(std::move(result.entries), result.options)) {
         const QString reason = result.status == RuleChainXml::ReadResult::Ok
@@ -213,7 +203,7 @@ void MainWindow::restoreRuleChain()
     const QString path = activeRuleChainPath();
     if (!QFileInfo::exists(path))
         return;
-    RuleChainXml::ReadResult result = readChainFile(path);
+    RuleChainXml::ReadResult result = RuleChainXml::readFile(path);
     if (result.status == RuleChainXml::ReadResult::Ok
         && takeRuleChain(std::move(result.entries), result.options))
         return;

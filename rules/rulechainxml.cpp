@@ -5,6 +5,7 @@
 #include "rules/insertmetadataentry.h"
 #include "rules/inserttextentry.h"
 #include "rules/replaceentry.h"
+#include "rules/rulechainbounds.h"
 #include "rules/trimentry.h"
 
 #include <QCoreApplication>
@@ -293,6 +294,9 @@ QByteArray write(const QList<RuleEntry *> &chain, const RuleChainOptions &option
 
 ReadResult read(const QByteArray &bytes)
 {
+    const QString refusal = RuleChainBounds::refusal(bytes);
+    if (!refusal.isEmpty())
+        return failed(ReadResult::Broken, refusal);
     QDomDocument document;
     QString parseError;
     int line = 0;
@@ -338,6 +342,13 @@ ReadResult read(const QByteArray &bytes)
     }
     result.status = ReadResult::Ok;
     return result;
+}
+
+ReadResult readFile(const QString &path)
+{
+    QByteArray bytes;
+    const QString refusal = RuleChainBounds::readFile(path, &bytes);
+    return refusal.isEmpty() ? read(bytes) : failed(ReadResult::Broken, refusal);
 }
 
 } // namespace RuleChainXml

@@ -44,7 +44,12 @@ struct ReadResult
 };
 
 // Reads a whole file. Nothing of a file that is not Ok is taken: one bad rule refuses the chain,
-// so a half-read chain never replaces a good one.
+// so a half-read chain never replaces a good one. Bytes beyond the limits of RuleChainBounds are
+// Broken before any of them is parsed into a tree.
 ReadResult read(const QByteArray &bytes);
+
+// Reads the file at path (see RuleChainBounds::readFile); a file that cannot be read is Broken,
+// with the reason as the message.
+ReadResult readFile(const QString &path);
 
 } // namespace RuleChainXml

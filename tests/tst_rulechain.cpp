@@ -5,6 +5,7 @@
 #include "rules/insertmetadataentry.h"
 #include "rules/inserttextentry.h"
 #include "rules/replaceentry.h"
+#include "rules/rulechainbounds.h"
 #include "rules/rulechainxml.h"
 #include "rules/trimentry.h"
 
@@ -52,6 +53,20 @@ QByteArray chainFile(const QByteArray &rules, const QByteArray &version = "1")
         + rules + "</RuleChain>\n";
 }
 
+QByteArray nestedInRule(int levels)
+{
+    return chainFile("<Rule kind=\"Trim\" position=\"0\" length=\"1\" fromStart=\"true\">"
+        + QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels) + "</Rule>");
+}
+
+QByteArray replaceRule(const QByteArray &search)
+{
+    return "<Rule kind=\"Replace\" search=\"" + search + "\" replacement=\"\" regExp=\"false\"/>";
+}
+
+// The root and its version are two nodes, a Replace rule and its attributes five.
+constexpr int rulesAllowed = int((RuleChainBounds::maxNodes - 2) / 5);
+
 } // namespace
 
 class TestRuleChain final : public QObject
@@ -64,6 +79,8 @@ private Q_SLOTS:
     void optionsRoundTrip();
     void refusedFiles_data();
     void refusedFiles();
+    void chainsWithinTheLimitsAreRead_data();
+    void chainsWithinTheLimitsAreRead();
 };
 
 void TestRuleChain::roundTripKeepsEveryParameter()
@@ -202,6 +219,33 @@ void TestRuleChain::refusedFiles_data()
     QTest::newRow("other element")
         << chainFile(good + "<Note/>") << int(RuleChainXml::ReadResult::Broken)
         << u"The file is damaged (line 2: the element \"Note\""_s;
+
+    // Refused by the limits, before a tree is built: each of these took seconds or gigabytes.
+    const int broken = int(RuleChainXml::ReadResult::Broken);
+    QTest::newRow("100,000 levels deep")
+        << chainFile(QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000))
+        << broken << u"The file is damaged (line 2: its elements are nested too deep)."_s;
+    QTest::newRow("one level too deep")
+        << nestedInRule(RuleChainBounds::maxDepth - 1) << broken
+        << u"The file is damaged (line 2: its elements are nested too deep)."_s;
+    QTest::newRow("60,000 attributes")
+        << chainFile("<Rule kind=\"Trim\" " + QByteArray("a0=\"\" ").repeated(60000) + "/>")
+        << broken << u"The file is damaged (line 2: an element has too many attributes)."_s;
+    QTest::newRow("too many rules")
+        << chainFile(replaceRule("x").repeated(rulesAllowed + 1)) << broken
+        << u"The file is damaged (line 2: it has too many elements)."_s;
+    QTest::newRow("over 1 MiB") << chainFile(replaceRule(QByteArray(RuleChainBounds::maxSize, 'x')))
+                                << broken << u"The file is damaged (it is larger than 1 MiB)."_s;
+    QTest::newRow("long text full of line breaks")
+        << chainFile(replaceRule(QByteArray("&#10;").repeated(100000))) << broken
+        << u"The file is damaged (line 2: it has too many special characters)."_s;
+    QTest::newRow("entity of its own document type")
+        << QByteArray("<!DOCTYPE RuleChain [<!ENTITY e \"x\">]><RuleChain version=\"1\">"
+                      "<Rule kind=\"Replace\" search=\"&e;\" replacement=\"\" regExp=\"false\"/>"
+                      "</RuleChain>")
+        << broken << u"The file is damaged (line 1: it has a document type declaration)."_s;
+    QTest::newRow("undeclared entity")
+        << chainFile(replaceRule("&e;")) << broken << u"The file is damaged (line 2: "_s;
 }
 
 void TestRuleChain::refusedFiles()
@@ -213,6 +257,28 @@ void TestRuleChain::refusedFiles()
     QCOMPARE(int(result.status), status);
     QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
     QVERIFY(result.entries.empty());
+}
+
+// The limits leave room for any chain the program writes and for what a later version may add.
+void TestRuleChain::chainsWithinTheLimitsAreRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("rules");
+
+    QTest::newRow("nested as deep as allowed") << nestedInRule(RuleChainBounds::maxDepth - 2) << 1;
+    QTest::newRow("as many rules as allowed")
+        << chainFile(replaceRule("x").repeated(rulesAllowed)) << rulesAllowed;
+    QTest::newRow("a thousand lines in a value")
+        << chainFile(replaceRule(QByteArray("a line of text&#10;").repeated(1000))) << 1;
+}
+
+void TestRuleChain::chainsWithinTheLimitsAreRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, rules);
+    const RuleChainXml::ReadResult result = RuleChainXml::read(bytes);
+    QVERIFY2(result.status == RuleChainXml::ReadResult::Ok, qPrintable(result.message));
+    QCOMPARE(result.entries.size(), size_t(rules));
 }
 
 QTEST_GUILESS_MAIN(TestRuleChain)

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void cancelAndOtherKindEndTheEdit();
     void invalidExpressionIsMarkedAndRefused();
     void restartKeepsTheChain();
+    void unreadableKeptChainIsSetAside_data();
     void unreadableKeptChainIsSetAside();
     void saveLoadAndDeletePresets();
     void refusedPresetLeavesChain_data();
@@ -110,6 +112,8 @@ private Q_SLOTS:
 
 private:
     void createWindow();
+    static void addHostileChains();
+    static void writeChainFile(const QString &path);
     QGridLayout *showPage(const QString &kind) const;
     void addReplace(const QString &search, const QString &replacement, bool regExp = false);
     void addEnumerate(int start, int step);
@@ -326,20 +330,70 @@ void TestRuleEdit::restartKeepsTheChain()
     QVERIFY(window->ruleChain().isEmpty());
 }
 
+// Rows of a chain file as the current test's data: bytes, or a link, or a sparse file of a size;
+// and what the refusal says.
+void TestRuleEdit::addHostileChains()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("linkTo");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("reason");
+    const QByteArray levels
+        = QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
+    QTest::newRow("unknown kind") << QByteArray(
+        "<RuleChain version=\"1\"><Rule kind=\"Shuffle\"/></RuleChain>")
+                                  << QString() << qint64(0) << u"Shuffle"_s;
+    QTest::newRow("100,000 levels deep") << "<RuleChain version=\"1\">" + levels + "</RuleChain>"
+                                         << QString() << qint64(0) << u"nested too deep"_s;
+    QTest::newRow("60,000 attributes") << "<RuleChain version=\"1\"><Rule "
+            + QByteArray("a0=\"\" ").repeated(60000) + "/></RuleChain>"
+                                       << QString() << qint64(0) << u"too many attributes"_s;
+    QTest::newRow("1 GB") << QByteArray("<RuleChain version=\"1\">") << QString()
+                          << (qint64(1) << 30) << u"larger than 1 MiB"_s;
+    QTest::newRow("link to /dev/zero")
+        << QByteArray() << u"/dev/zero"_s << qint64(0) << u"not a regular file"_s;
+    QTest::newRow("entity") << QByteArray("<!DOCTYPE RuleChain [<!ENTITY e \"x\">]>"
+                                          "<RuleChain version=\"1\">&e;</RuleChain>")
+                            << QString() << qint64(0) << u"document type"_s;
+}
+
+void TestRuleEdit::writeChainFile(const QString &path)
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, linkTo);
+    QFETCH(qint64, size);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (!linkTo.isEmpty()) {
+        QVERIFY(QFile::link(linkTo, path));
+        return;
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    // Sparse: takes no room on the disk.
+    if (size > 0)
+        QVERIFY(file.resize(size));
+}
+
+void TestRuleEdit::unreadableKeptChainIsSetAside_data()
+{
+    addHostileChains();
+}
+
 void TestRuleEdit::unreadableKeptChainIsSetAside()
 {
+    QFETCH(QString, reason);
     delete window;
     window = nullptr;
-    QVERIFY(QDir().mkpath(QFileInfo(MainWindow::activeRuleChainPath()).path()));
-    QFile file(MainWindow::activeRuleChainPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<RuleChain version=\"1\"><Rule kind=\"Shuffle\"/></RuleChain>");
-    file.close();
+    writeChainFile(MainWindow::activeRuleChainPath());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(reason)));
     createWindow();
     QVERIFY(window->ruleChain().isEmpty());
+    QVERIFY(!QFileInfo(MainWindow::activeRuleChainPath()).isSymLink());
     QVERIFY(!QFileInfo::exists(MainWindow::activeRuleChainPath()));
-    const QStringList aside = QDir(dataDir->filePath(u"config"_s))
-                                  .entryList({ u"activerules.xml.unread-*"_s }, QDir::Files);
+    const QStringList aside
+        = QDir(dataDir->filePath(u"config"_s))
+              .entryList({ u"activerules.xml.unread-*"_s }, QDir::AllEntries | QDir::System);
     QCOMPARE(aside.size(), 1);
 }
 
@@ -402,22 +456,19 @@ void TestRuleEdit::saveLoadAndDeletePresets()
 
 void TestRuleEdit::refusedPresetLeavesChain_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("broken") << QByteArray("<RuleChain version=\"1\"><Rule") << u"damaged"_s;
-    QTest::newRow("foreign") << QByteArray("<Settings/>") << u"not a rule chain"_s;
-    QTest::newRow("newer") << QByteArray("<RuleChain version=\"7\"/>") << u"newer version"_s;
+    addHostileChains();
+    QTest::newRow("broken") << QByteArray("<RuleChain version=\"1\"><Rule") << QString()
+                            << qint64(0) << u"damaged"_s;
+    QTest::newRow("foreign") << QByteArray("<Settings/>") << QString() << qint64(0)
+                             << u"not a rule chain"_s;
+    QTest::newRow("newer") << QByteArray("<RuleChain version=\"7\"/>") << QString() << qint64(0)
+                           << u"newer version"_s;
 }
 
 void TestRuleEdit::refusedPresetLeavesChain()
 {
-    QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    QVERIFY(QDir().mkpath(MainWindow::presetFolder()));
-    QFile file(MainWindow::presetFolder() + u"/bad.xml"_s);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    writeChainFile(MainWindow::presetFolder() + u"/bad.xml"_s);
     delete window;
     createWindow();
     addReplace(u"keep"_s, u"me"_s);

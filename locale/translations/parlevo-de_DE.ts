@@ -988,6 +988,49 @@
     </message>
 </context>
 <context>
+    <name>RuleChainBounds</name>
+    <message>
+        <source>The file is damaged (%1).</source>
+        <translation>Die Datei ist beschädigt (%1).</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>sie ist größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>it has a document type declaration</source>
+        <translation>sie enthält eine Dokumenttyp-Deklaration</translation>
+    </message>
+    <message>
+        <source>it refers to an entity</source>
+        <translation>sie verweist auf eine Entität</translation>
+    </message>
+    <message>
+        <source>its elements are nested too deep</source>
+        <translation>ihre Elemente sind zu tief verschachtelt</translation>
+    </message>
+    <message>
+        <source>an element has too many attributes</source>
+        <translation>ein Element hat zu viele Attribute</translation>
+    </message>
+    <message>
+        <source>it has too many elements</source>
+        <translation>sie hat zu viele Elemente</translation>
+    </message>
+    <message>
+        <source>it has too many special characters</source>
+        <translation>sie enthält zu viele Sonderzeichen</translation>
+    </message>
+    <message>
+        <source>The file is damaged (line %1: %2).</source>
+        <translation>Die Datei ist beschädigt (Zeile %1: %2).</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
     <name>RuleChainXml</name>
     <message>
         <source>the value &quot;%1&quot; of %2 cannot be used</source>

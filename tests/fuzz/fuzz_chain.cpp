@@ -1,11 +1,13 @@
 // Random file names (any UTF-16, lone surrogates, very long) through random chains of all five
 // rule kinds with the parameters their pages allow: no crash, no undefined behaviour, and the
-// rename guard lets no result through that would leave the file's folder.
+// rename guard lets no result through that would leave the file's folder. The same bytes are read
+// as a chain file too: refused or read within its limits, never a crash.
 #include "engine/filerenamer.h"
 #include "rules/changecaseentry.h"
 #include "rules/enumerateentry.h"
 #include "rules/inserttextentry.h"
 #include "rules/replaceentry.h"
+#include "rules/rulechainxml.h"
 #include "rules/trimentry.h"
 
 #include <QCoreApplication>
@@ -91,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char arg0[] = "fuzz_chain";
     static char *argv[] = { arg0, nullptr };
     static QCoreApplication app(argc, argv);
+
+    RuleChainXml::read(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
 
     FuzzedDataProvider input(data, size);
     const int row = input.ConsumeIntegralInRange(0, 10'000'000);
