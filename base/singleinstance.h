@@ -17,6 +17,9 @@ class QLocalSocket;
 // released by listen (or the destructor), makes a second start wait until the first listens, so
 // two starts at the same moment never both become the running program. A socket left by a
 // program that crashed is removed when nobody answers on it.
+//
+// A request that is not this program's, another user's, larger than a few MiB or naming a
+// relative path is dropped unanswered and logged.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -29,8 +32,14 @@ public:
         First, // none is running: this start goes on and calls listen
     };
 
-    // The server name for the user and the data folder (a path below the user's runtime folder
-    // where there is one, else a name of the system's temporary folder).
+    // The server name for the user and the data folder: a path in the user's runtime folder, or
+    // without one in a folder of the temporary folder made for the user alone; either is used
+    // only when it is the user's and closed to everyone else. Empty when neither is (this start
+    // then runs alone: forward answers First and listen fails).
+    //
+    // Both ends check who is at the other: the running program drops a connection of another
+    // user, and a start hands its paths to no program of another user. The running program
+    // takes only absolute paths, so a start resolves its relative ones before it sends them.
     explicit SingleInstance(const QString &dataDir, QObject *parent = nullptr);
     ~SingleInstance() override;
 
