@@ -28,11 +28,12 @@ void FileListItem::setPath(const QString &path)
 }
 
 void FileListItem::keepNewName(
-    quint64 chainVersion, int row, const QString &name, const QString &note)
+    quint64 chainVersion, int row, const QString &name, const QString &note, int folderRow)
 {
     chainedName = name;
     chainedNote = note;
     newNameRow = row;
+    newNameFolderRow = folderRow;
     newNameChain = chainVersion;
 }
 

@@ -34,14 +34,17 @@ public:
     // The stored path of any row; without a detour through QVariant for a FileListItem.
     static QString pathOf(const QListWidgetItem *item);
 
-    // The name kept by keepNewName for this version of the chain and this row, if the path has
-    // not changed since; null otherwise.
-    const QString *newName(quint64 chainVersion, int row) const
+    // The name kept by keepNewName for this version of the chain, this row and this place among
+    // the rows of its folder, if the path has not changed since; null otherwise.
+    const QString *newName(quint64 chainVersion, int row, int folderRow = -1) const
     {
-        return row == newNameRow && chainVersion == newNameChain ? &chainedName : nullptr;
+        return row == newNameRow && folderRow == newNameFolderRow && chainVersion == newNameChain
+            ? &chainedName
+            : nullptr;
     }
     // note says what the user should know of the name (fields the file lacks); empty for most.
-    void keepNewName(quint64 chainVersion, int row, const QString &name, const QString &note = {});
+    void keepNewName(quint64 chainVersion, int row, const QString &name, const QString &note = {},
+        int folderRow = -1);
     // The note kept with the name; valid where newName() is.
     const QString &newNameNote() const { return chainedNote; }
 
@@ -66,6 +69,7 @@ private:
     QString chainedName;
     QString chainedNote;
     int newNameRow = -1;
+    int newNameFolderRow = -1;
     quint64 newNameChain = 0;
     Platform::FileIdentity listedFolder;
     QString planReason;

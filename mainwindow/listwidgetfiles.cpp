@@ -48,6 +48,29 @@ QString ListWidgetFiles::storedPath(int row) const
     return FileListItem::pathOf(item(row));
 }
 
+int ListWidgetFiles::rowInFolder(int row) const
+{
+    if (folderRowsAt != changes || folderRows.size() != size_t(count()))
+        countRowsInFolders();
+    return row >= 0 && size_t(row) < folderRows.size() ? folderRows[size_t(row)] : -1;
+}
+
+void ListWidgetFiles::countRowsInFolders() const
+{
+    const int rows = count();
+    folderRows.assign(size_t(rows), 0);
+    QHash<QStringView, int> seen;
+    // The views point into the rows' paths, which outlive this loop.
+    std::vector<QString> paths(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        paths[size_t(row)] = FileListItem::pathOf(item(row));
+        const QString &path = paths[size_t(row)];
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        folderRows[size_t(row)] = seen[QStringView(path).left(slash < 0 ? 0 : slash)]++;
+    }
+    folderRowsAt = changes;
+}
+
 bool ListWidgetFiles::containsPath(const QString &path) const
 {
     if (pathIndexReleased)

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QListWidget>
 
+#include <vector>
+
 class QMimeData;
 
 // The file list: one row per file, the file's path under Qt::UserRole. Rows dragged inside the
@@ -36,6 +38,10 @@ public:
     // for it when dropping more files.
     void releasePathIndex();
 
+    // The row's place among the rows of its file's folder, in list order, counted from 0; -1 for
+    // a row out of range. Worked out for all rows once after each change of the rows.
+    int rowInFolder(int row) const;
+
     // Grows with every change of the rows: added, removed, moved, or given another path.
     quint64 changeCount() const { return changes; }
 
@@ -58,6 +64,7 @@ private:
     void replaceStoredPath(const QString &previous, const QString &path);
     void addPaths(int first, int last);
     void removePaths(int first, int last);
+    void countRowsInFolders() const;
     void addPath(const QString &path);
     void removePath(const QString &path);
     void rebuildPathIndex() const;
@@ -67,5 +74,7 @@ private:
     mutable QHash<QString, int> pathCounts;
     mutable bool pathIndexReleased = false;
     quint64 changes = 0;
+    mutable std::vector<int> folderRows; // rowInFolder of each row, as of folderRowsAt
+    mutable quint64 folderRowsAt = ~quint64(0);
     bool appendingCounted = false; // appendIfNew has counted the row being inserted
 };

@@ -51,20 +51,25 @@ QString MainWindow::displayText(QListWidgetItem *item, int row) const
 QString MainWindow::newName(QListWidgetItem *item, const QString &name, int row) const
 {
     FileListItem *file = FileListItem::of(item);
+    const int folderRow = ui->listWidgetFiles->rowInFolder(row);
     if (file) {
-        if (const QString *kept = file->newName(ruleChainVersion, row))
+        if (const QString *kept = file->newName(ruleChainVersion, row, folderRow))
             return *kept;
     }
     ChainNotes notes;
-    const QString chained = Rules::applyChain(
-        activeRules, name, row, RuleContext{ FileListItem::pathOf(item), metadataCache }, &notes);
+    RuleContext context{ FileListItem::pathOf(item), metadataCache };
+    context.originalName = name;
+    context.folderRow = folderRow;
+    const QString chained = Rules::applyChain(activeRules, name, row, context, &notes);
     // A name that waits for the file's fields is not kept: it is worked out again when they come.
-    if (file && !notes.pending)
-        file->keepNewName(ruleChainVersion, row, chained,
-            notes.missing.isEmpty()
-                ? QString()
-                : tr("The file lacks %1; the rule's fallback text stands in its place.")
-                      .arg(notes.missing.join(QStringLiteral(", "))));
+    if (file && !notes.pending) {
+        QStringList note = notes.problems;
+        if (!notes.missing.isEmpty())
+            note.prepend(tr("The file lacks %1; the rule's fallback text stands in its place.")
+                             .arg(notes.missing.join(QStringLiteral(", "))));
+        file->keepNewName(
+            ruleChainVersion, row, chained, note.join(QLatin1Char(' ')), folderRow);
+    }
     return chained;
 }
 

@@ -19,3 +19,13 @@ bool RizevaVule::readsFileFields() const
 {
     return false;
 }
+
+bool RizevaVule::readsFileFields(const RuleEntry &) const
+{
+    return readsFileFields();
+}
+
+int RizevaVule::contentHashes(const RuleEntry &) const
+{
+    return 0;
+}

@@ -38,4 +38,8 @@ public:
         const RuleContext &context, ChainNotes *notes) const;
     // Whether apply reads the file's fields: a run must then wait until they are known.
     virtual bool readsFileFields() const;
+    // The same for one entry of this kind; readsFileFields() by default.
+    virtual bool readsFileFields(const RuleEntry &entry) const;
+    // The content hashes an entry needs (ContentHashes::Kind flags); none by default.
+    virtual int contentHashes(const RuleEntry &entry) const;
 };

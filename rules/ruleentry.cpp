@@ -42,16 +42,31 @@ QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int
 {
     ChainNotes ignored;
     ChainNotes *collected = notes ? notes : &ignored;
+    const RuleContext *used = &context;
+    RuleContext filled;
+    if (context.originalName.isNull()) {
+        filled = context;
+        filled.originalName = fileName;
+        used = &filled;
+    }
     QString name = fileName;
     for (const RuleEntry *entry : chain)
-        name = entry->apply(name, row, context, collected);
+        name = entry->apply(name, row, *used, collected);
     return name;
 }
 
 bool chainReadsFileFields(const QList<RuleEntry *> &chain)
 {
     return std::any_of(chain.cbegin(), chain.cend(),
-        [](const RuleEntry *entry) { return entry->rule && entry->rule->readsFileFields(); });
+        [](const RuleEntry *entry) { return entry->rule && entry->rule->readsFileFields(*entry); });
+}
+
+int chainContentHashes(const QList<RuleEntry *> &chain)
+{
+    int kinds = 0;
+    for (const RuleEntry *entry : chain)
+        kinds |= entry->rule ? entry->rule->contentHashes(*entry) : 0;
+    return kinds;
 }
 
 } // namespace Rules

@@ -29,10 +29,12 @@ namespace Rules {
 // Feeds the file name through every entry in order, each with the same row.
 QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int row);
 // The same with the file's context for the kinds that read more than its name; notes (may be
-// null) is filled in by them.
+// null) is filled in by them. A context without an original name gets fileName as that.
 QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int row,
     const RuleContext &context, ChainNotes *notes);
 // Whether an entry of the chain reads the files' fields.
 bool chainReadsFileFields(const QList<RuleEntry *> &chain);
+// The content hashes the entries of the chain need (ContentHashes::Kind flags).
+int chainContentHashes(const QList<RuleEntry *> &chain);
 
 } // namespace Rules
