@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -9,23 +10,88 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
 const QLatin1String suffix(".journal");
+
+std::function<bool(const QString &)> &writeHook()
+{
+    static std::function<bool(const QString &)> hook;
+    return hook;
+}
+
+// False when the test's hook stops this write.
+bool writeAllowed(const QString &name, QString *error)
+{
+    const std::function<bool(const QString &)> &hook = writeHook();
+    if (!hook || hook(name))
+        return true;
+    if (error)
+        *error = QStringLiteral("stopped by the test");
+    return false;
+}
 const QLatin1String brokenSuffix(".broken");
 
-bool syncFile(QFile &file)
+// Writes and syncs; false with the system's reason (a full disk says so) when it could not.
+bool writeAndSync(QFile &file, const QByteArray &text, QString *why)
 {
-    if (!file.flush())
+    if (file.write(text) != text.size() || !file.flush()) {
+        *why = file.errorString();
         return false;
+    }
 #ifdef Q_OS_WIN
-    return FlushFileBuffers(HANDLE(_get_osfhandle(file.handle())));
+    if (!FlushFileBuffers(HANDLE(_get_osfhandle(file.handle())))) {
+        *why = qt_error_string();
+        return false;
+    }
 #else
-    return ::fsync(file.handle()) == 0;
+    if (::fsync(file.handle()) != 0) {
+        *why = qt_error_string(errno);
+        return false;
+    }
+#endif
+    return true;
+}
+
+// Opens path for reading when it is a regular file itself, never a link, a device or a pipe,
+// which could feed the reader without end or make it wait.
+bool openRegular(const QString &path, QFile &file, QString *why)
+{
+#ifdef Q_OS_WIN
+    if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink()) {
+        *why = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return false;
+    }
+    return true;
+#else
+    const int handle = ::open(
+        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) {
+        *why = errno == ELOOP ? QStringLiteral("not a regular file") : qt_error_string(errno);
+        return false;
+    }
+    struct stat info = {};
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(handle);
+        *why = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        *why = file.errorString();
+        return false;
+    }
+    return true;
 #endif
 }
 
@@ -106,8 +172,9 @@ QVector<JournalStore::Summary> JournalStore::list() const
     for (const QString &name : std::as_const(names)) {
         Summary summary;
         summary.name = name;
-        QFile file(pathOf(name));
-        if (file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        QString why;
+        if (openRegular(pathOf(name), file, &why)) {
             readHead(file.read(512), summary);
             if (file.size() > 64)
                 file.seek(file.size() - 64);
@@ -145,14 +212,17 @@ QString JournalStore::create(qint64 startedMs, const QByteArray &text, QString *
     const QString stem = QStringLiteral("%1").arg(startedMs, 16, 10, QLatin1Char('0'));
     for (int n = 0; n < 1000; ++n) {
         const QString name = stem + QLatin1Char('-') + QString::number(n) + suffix;
+        QString stopped;
+        if (!writeAllowed(name, &stopped))
+            return failed(stopped);
         QFile file(pathOf(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (file.exists())
                 continue;
             return failed(file.errorString());
         }
-        if (file.write(text) != text.size() || !syncFile(file)) {
-            const QString why = file.errorString();
+        QString why;
+        if (!writeAndSync(file, text, &why)) {
             file.close();
             file.remove();
             return failed(why);
@@ -169,11 +239,22 @@ QString JournalStore::create(qint64 startedMs, const QByteArray &text, QString *
 
 bool JournalStore::append(const QString &name, const QByteArray &text, QString *error) const
 {
+    if (!writeAllowed(name, error))
+        return false;
     QFile file(pathOf(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(text) != text.size()
-        || !syncFile(file)) {
+    QString why;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
+        return false;
+    }
+    const qint64 size = file.size();
+    if (!writeAndSync(file, text, &why)) {
+        // What got written in part would only be cut at the next start.
+        if (file.resize(size))
+            writeAndSync(file, QByteArray(), &why);
+        if (error)
+            *error = why;
         return false;
     }
     return true;
@@ -181,18 +262,70 @@ bool JournalStore::append(const QString &name, const QByteArray &text, QString *
 
 bool JournalStore::read(const QString &name, RenameJournal &journal, QString *error) const
 {
-    QFile file(pathOf(name));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString why;
+    if (!openRegular(pathOf(name), file, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    // Read in pieces up to the limit: a file that grows while it is read is refused all the same.
+    QByteArray text;
+    if (file.size() > maxJournalBytes) {
+        if (error)
+            *error = QStringLiteral("larger than %1 bytes").arg(maxJournalBytes);
+        return false;
+    }
+    text.reserve(file.size());
+    constexpr qint64 chunk = 1 << 20;
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(std::min(chunk, maxJournalBytes + 1 - text.size()));
+        if (piece.isEmpty())
+            break;
+        text += piece;
+        if (text.size() > maxJournalBytes) {
+            if (error)
+                *error = QStringLiteral("larger than %1 bytes").arg(maxJournalBytes);
+            return false;
+        }
+    }
+    if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    return RenameJournal::parse(file.readAll(), journal, error);
+    return RenameJournal::parse(text, journal, error);
 }
 
 bool JournalStore::remove(const QString &name) const
 {
-    return QFile::remove(pathOf(name));
+    return writeAllowed(name, nullptr) && QFile::remove(pathOf(name));
+}
+
+bool JournalStore::cut(const QString &name, qsizetype size, QString *error) const
+{
+    QFile file(pathOf(name));
+    if (file.size() <= size)
+        return true;
+    if (!writeAllowed(name, error))
+        return false;
+    QString why;
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file.resize(size)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!writeAndSync(file, QByteArray(), &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}
+
+void JournalStore::setWriteHook(std::function<bool(const QString &)> hook)
+{
+    writeHook() = std::move(hook);
 }
 
 void JournalStore::setAside(const QString &name) const
@@ -206,12 +339,9 @@ void JournalStore::prune() const
     int runs = 0;
     for (auto it = summaries.crbegin(); it != summaries.crend(); ++it) {
         const bool ended = it->state != RenameJournal::State::Unfinished;
-        if (it->readable && it->kind == RenameJournal::Kind::Run) {
-            if (++runs > keptRuns && ended)
-                remove(it->name);
-        } else if (it->readable && ended) {
+        // An undo journal goes only once its run holds what it took back (recovery sees to it).
+        if (it->readable && it->kind == RenameJournal::Kind::Run && ++runs > keptRuns && ended)
             remove(it->name);
-        }
     }
     QStringList broken = QDir(folderPath)
                              .entryList({ QStringLiteral("*") + brokenSuffix },

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // The folder of rename journals, "journal/" in the data directory, beside "config/" and "logs/".
 // Each journal is one file "<start time in ms>-<n>.journal", so the names sort by age. What is
 // written is flushed to the disk, the file and the folder, before a call returns.
@@ -16,6 +18,8 @@ class JournalStore
 public:
     // The runs that can be undone, one after the other.
     static constexpr int keptRuns = 20;
+    // A journal larger than this is refused unread: a run of half a million files needs less.
+    static constexpr qint64 maxJournalBytes = 100 * 1024 * 1024;
 
     // folder: where the journals live; empty for the data directory's "journal/".
     explicit JournalStore(const QString &folder = QString());
@@ -42,14 +46,24 @@ public:
     QString create(qint64 startedMs, const QByteArray &text, QString *error);
     // Appends text to a journal and syncs it; false when it could not.
     bool append(const QString &name, const QByteArray &text, QString *error = nullptr) const;
-    // Reads and checks a journal; false with the reason (for the log) when it does not read.
+    // Reads and checks a journal; false with the reason (for the log) when it does not read, is
+    // not a regular file (a link, a device) or is larger than maxJournalBytes.
     bool read(const QString &name, RenameJournal &journal, QString *error) const;
     bool remove(const QString &name) const;
+    // Cuts a journal to its first size bytes (a cut-off or damaged end) and syncs it; a journal
+    // no longer than that is left as it is.
+    bool cut(const QString &name, qsizetype size, QString *error = nullptr) const;
     // Renames a journal that does not read to "<name>.broken", so it is reported only once.
     void setAside(const QString &name) const;
-    // Keeps the newest keptRuns run journals (and every unfinished one) and deletes the rest,
-    // finished undo journals and set-aside ones included.
+    // Keeps the newest keptRuns run journals (and every unfinished one) and deletes older ones
+    // and set-aside ones beyond keptRuns. Undo journals are left to their settlement.
     void prune() const;
+
+    // For tests: called before every change to a journal file (a new one, an append, a cut, a
+    // removal) with the journal's name. Returning false makes that change fail as a full disk
+    // would, so a test can stop the program's writes at an exact point. Set while no run is under
+    // way.
+    static void setWriteHook(std::function<bool(const QString &name)> hook);
 
 private:
     QString pathOf(const QString &name) const;

@@ -187,6 +187,8 @@ public:
         return true;
     }
     qsizetype lineBegin() const { return lineStart; }
+    // Where the next line starts.
+    qsizetype position() const { return at; }
     // Lines left at most: a count above it cannot be true.
     qsizetype bytesLeft() const { return data.size() - at; }
 
@@ -439,9 +441,10 @@ QByteArray RenameJournal::planText() const
     return buffer;
 }
 
-QByteArray RenameJournal::endText(const RenamePlan &plan, const std::vector<bool> &done)
+QByteArray RenameJournal::endText(
+    const RenamePlan &plan, const std::vector<bool> &done, const QString &settledUndo)
 {
-    QByteArray buffer(qsizetype(done.size()) + 96, Qt::Uninitialized);
+    QByteArray buffer(qsizetype(done.size()) + 96 + settledUndo.size() * 8, Qt::Uninitialized);
     const int renamed = renamedFiles(plan, done);
     {
         Writer out(buffer);
@@ -455,6 +458,11 @@ QByteArray RenameJournal::endText(const RenamePlan &plan, const std::vector<bool
         out.reserve(1);
         out.put('\t');
         appendHex(out, sum);
+        if (!settledUndo.isEmpty()) {
+            out.reserve(16);
+            out.put("\nsettled\t");
+            appendText(out, settledUndo);
+        }
         out.reserve(16);
         out.put("\nfinished\t");
         appendNumber(out, renamed);
@@ -591,8 +599,11 @@ bool RenameJournal::parse(const QByteArray &text, RenameJournal &journal, QStrin
         return fail(error, QStringLiteral("plan checksum does not match"));
     journal.plan = RenamePlan(std::move(items), std::move(steps));
 
-    // The end records; anything cut off or unknown ends the reading there.
+    // The end records. A group counts once its "finished" is read; a record that does not read
+    // is passed over, so a damaged byte costs that record and no other.
+    journal.recordsEnd = reader.position();
     std::vector<bool> pendingDone;
+    QStringList pendingSettled;
     bool hasPending = false;
     while (reader.next()) {
         const Reader::Fields &fields = reader.fields;
@@ -600,17 +611,23 @@ bool RenameJournal::parse(const QByteArray &text, RenameJournal &journal, QStrin
             const char *begin = text.constData() + reader.lineBegin();
             hasPending = readEnd(fields.at(2), fields.at(1), fields.at(3), begin,
                 fields.at(2).data() + fields.at(2).size(), int(stepCount), pendingDone);
-            if (!hasPending)
-                break;
-        } else if (fields.size() == 2 && fields.at(0) == "finished" && hasPending) {
+            pendingSettled.clear();
+        } else if (fields.size() == 2 && fields.at(0) == "settled" && hasPending) {
+            QString name;
+            if (toText(fields.at(1), name) && isName(name))
+                pendingSettled.append(name);
+        } else if (fields.size() == 2 && fields.at(0) == "finished" && hasPending
+            && journal.state != State::Undone) {
             journal.done = std::move(pendingDone);
+            journal.settledUndos += pendingSettled;
+            pendingSettled.clear();
             journal.state = State::Finished;
             hasPending = false;
+            journal.recordsEnd = reader.position();
         } else if (fields.size() == 1 && fields.at(0) == "undone"
             && journal.state == State::Finished) {
             journal.state = State::Undone;
-        } else {
-            break;
+            journal.recordsEnd = reader.position();
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <vector>
@@ -18,9 +19,12 @@
 // version and the counts of folders, items and steps, and ends with a checksum of everything
 // before it. The end part is appended later: a "done" record (the renamed count, one digit per
 // step, its own checksum), then "finished" with that count again, which the end of the file shows
-// without reading the rest. An undo that took the run back appends "undone". Whatever is cut off or
-// damaged makes the part it falls in unreadable: a journal whose plan does not read is rejected
-// whole; one whose end does not read counts as interrupted.
+// without reading the rest. An undo settled on the run writes the same group again with the steps
+// it took back no longer done and, between the two, "settled" with the undo journal's name, so a
+// settlement interrupted before its undo journal is removed is never applied twice; an undo that
+// took the run back appends "undone". An end group counts only once its "finished" is written;
+// an end record that is cut off or damaged costs that record alone. A journal whose plan does not
+// read is rejected whole; one without a readable end counts as interrupted.
 class RenameJournal
 {
     Q_DECLARE_TR_FUNCTIONS(RenameJournal)
@@ -50,11 +54,17 @@ public:
     // Per step, whether it was carried out; set when state is not Unfinished.
     std::vector<bool> done;
     State state = State::Unfinished;
+    // The undo journals whose settlement the end holds.
+    QStringList settledUndos;
+    // The size of the text up to the last record that counts: anything after it is a cut-off
+    // or damaged end that may be cut.
+    qsizetype recordsEnd = 0;
 
     // The plan part of the file.
     QByteArray planText() const;
-    // An end part: the steps done, and the finished mark.
-    static QByteArray endText(const RenamePlan &plan, const std::vector<bool> &done);
+    // An end part: the steps done, the undo journal it settles (if any), and the finished mark.
+    static QByteArray endText(const RenamePlan &plan, const std::vector<bool> &done,
+        const QString &settledUndo = QString());
     static QByteArray undoneText();
 
     // Reads a journal file's whole text into journal. Trusts nothing: on a wrong header, an

@@ -63,6 +63,9 @@ public:
         QString newName;
         QString temporaryName; // where a cycle parks the file; empty for all others
         Platform::FileIdentity folderIdentity;
+        // The file's own identity where a journal recorded it (undo, recovery): a step refuses
+        // another file found under the item's name.
+        Platform::FileIdentity fileIdentity;
         int conflictRow = -1;
         Status status = Status::Rename;
         Invalid invalid = Invalid::None;

@@ -124,6 +124,11 @@ void RenameRun::execute()
         } else if (step.continuesCycle && cycleBroken) {
             outcome.reason = tr("Another file of its cycle could not be moved.");
             report = step.move != Move::FromTemporary;
+        } else if (step.move != Move::FromTemporary && item.fileIdentity.valid
+            && Platform::fileIdentity(FileRenamer::joinPath(folderPath, runPlan.source(step)))
+                != item.fileIdentity) {
+            outcome.reason = tr("Another file has taken its name since.");
+            cycleBroken = step.move == Move::ToTemporary;
         } else {
             const bool renamed = renamer.rename(folderPath, runPlan.source(step),
                                      runPlan.target(step), &outcome.reason, &outcome.leftAt)

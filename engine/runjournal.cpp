@@ -4,6 +4,7 @@
 #include "engine/filerenamer.h"
 
 #include <QDateTime>
+#include <QHash>
 
 RunJournal::RunJournal(JournalStore store)
     : journalStore(std::move(store))
@@ -38,15 +39,23 @@ bool RunJournal::runStarting(const RenamePlan &plan, QString *error)
         }
         record.plan = RenamePlan(std::move(kept), std::move(renumbered));
     }
-    const QVector<RenamePlan::Item> &recorded = record.plan.items();
-    record.identities.fill(Platform::FileIdentity(), recorded.size());
-    for (const RenamePlan::Step &step : record.plan.steps()) {
-        if (step.move == RenamePlan::Move::ToTemporary) {
-            const RenamePlan::Item &item = recorded.at(step.item);
-            record.identities[step.item]
-                = Platform::fileIdentity(FileRenamer::joinPath(item.folder, item.oldName));
+    // Every file's identity, and every folder's: undo and recovery touch nothing that is not
+    // still the file in the folder the run renamed.
+    QVector<RenamePlan::Item> recorded = record.plan.items();
+    record.identities.resize(recorded.size());
+    QHash<QString, Platform::FileIdentity> folders;
+    for (qsizetype i = 0; i < recorded.size(); ++i) {
+        RenamePlan::Item &item = recorded[i];
+        record.identities[i]
+            = Platform::fileIdentity(FileRenamer::joinPath(item.folder, item.oldName));
+        if (!item.folderIdentity.valid) {
+            auto known = folders.find(item.folder);
+            if (known == folders.end())
+                known = folders.insert(item.folder, Platform::fileIdentity(item.folder));
+            item.folderIdentity = known.value();
         }
     }
+    record.plan = RenamePlan(std::move(recorded), record.plan.steps());
     record.startedMs = QDateTime::currentMSecsSinceEpoch();
     record.state = RenameJournal::State::Unfinished;
     name = journalStore.create(record.startedMs, record.planText(), error);

@@ -19,6 +19,12 @@ Platform::FileIdentity identityOf(const RenamePlan::Item &item, const QString &n
     return Platform::fileIdentity(FileRenamer::joinPath(item.folder, name));
 }
 
+// A folder recovery may rename in: the one the run recorded, still under its path.
+bool folderIsTheRuns(const RenamePlan::Item &item)
+{
+    return item.folderIdentity.valid && Platform::fileIdentity(item.folder) == item.folderIdentity;
+}
+
 bool exists(const RenamePlan::Item &item, const QString &name)
 {
     return identityOf(item, name).valid;
@@ -108,11 +114,74 @@ std::vector<bool> RunRecovery::stepsDone(const RenameJournal &journal)
     return done;
 }
 
+bool RunRecovery::settleUndo(const JournalStore &store, const QString &undoName,
+    const RenameJournal &undo, const std::vector<bool> &undoDone, bool undone, QString *error)
+{
+    RenameJournal reverted;
+    QString why;
+    if (store.read(undo.reverts, reverted, &why) && reverted.state == RenameJournal::State::Finished
+        && !reverted.settledUndos.contains(undoName)) {
+        QByteArray text = RenameJournal::endText(reverted.plan,
+            UndoPlan::remainingDone(reverted.done, undo.revertedSteps, undoDone), undoName);
+        if (undone)
+            text += RenameJournal::undoneText();
+        // A group cut off after the last one that counts would hide this one from the reader.
+        if (!store.cut(undo.reverts, reverted.recordsEnd, &why)
+            || !store.append(undo.reverts, text, &why)) {
+            if (error)
+                *error = why;
+            return false;
+        }
+    }
+    store.remove(undoName);
+    return true;
+}
+
+void RunRecovery::settleEnded()
+{
+    for (const JournalStore::Summary &summary : store.list())
+        settleQuietly(summary);
+}
+
+bool RunRecovery::settleQuietly(const JournalStore::Summary &summary)
+{
+    if (summary.readable && summary.kind == RenameJournal::Kind::Run
+        && summary.state != RenameJournal::State::Unfinished)
+        return true;
+    RenameJournal journal;
+    if (!store.read(summary.name, journal, nullptr))
+        return false;
+    if (journal.kind == RenameJournal::Kind::Run) {
+        if (journal.state == RenameJournal::State::Unfinished)
+            return false;
+        QString why;
+        if (!store.cut(summary.name, journal.recordsEnd, &why))
+            log(tr("The end of the journal %1 could not be cut: %2")
+                    .arg(store.folder() + summary.name, why));
+        return true;
+    }
+    RenameJournal reverted;
+    const bool settled = store.read(journal.reverts, reverted, nullptr)
+        && reverted.settledUndos.contains(summary.name);
+    if (!settled && journal.state == RenameJournal::State::Unfinished)
+        return false;
+    QString why;
+    if (!settleUndo(store, summary.name, journal, journal.done, false, &why)) {
+        log(tr("The journal %1 could not be brought up to date: %2")
+                .arg(store.folder() + journal.reverts, why));
+        return true;
+    }
+    if (!settled)
+        log(tr("The undo of journal %1 had ended without being written into it: it is now.")
+                .arg(store.folder() + journal.reverts));
+    return true;
+}
+
 bool RunRecovery::findInterrupted()
 {
     found.clear();
     for (const JournalStore::Summary &summary : store.list()) {
-        if (summary.readable && summary.state != RenameJournal::State::Unfinished)
+        if (settleQuietly(summary))
             continue;
         Interrupted run;
         run.name = summary.name;
@@ -128,6 +197,8 @@ bool RunRecovery::findInterrupted()
         run.done = stepsDone(run.journal);
         bool anyFound = false;
         for (const RenamePlan::Item &item : run.journal.plan.items()) {
+            if (!folderIsTheRuns(item))
+                continue;
             if (exists(item, item.oldName) || exists(item, item.newName)
                 || (!item.temporaryName.isEmpty() && exists(item, item.temporaryName))) {
                 anyFound = true;
@@ -195,7 +266,8 @@ void RunRecovery::recover(Choice choice)
 void RunRecovery::undo(Interrupted &run)
 {
     QVector<int> reverted;
-    RenameRun undoRun(UndoPlan::build(run.journal.plan, run.done, &reverted));
+    RenameRun undoRun(
+        UndoPlan::build(run.journal.plan, run.done, &reverted, run.journal.identities));
     int failed = 0;
     QObject::connect(
         &undoRun, &RenameRun::outcomesReady, &undoRun,
@@ -231,6 +303,17 @@ void RunRecovery::keep(Interrupted &run)
     const QVector<RenamePlan::Item> &items = run.journal.plan.items();
     const QVector<RenamePlan::Step> &steps = run.journal.plan.steps();
     FileRenamer renamer;
+    // Only the run's own file, in the run's own folder, is moved on.
+    const auto move = [&](int index, const QString &from, const QString &to, QString *why) {
+        const RenamePlan::Item &item = items.at(index);
+        const Platform::FileIdentity recorded = run.journal.identities.value(index);
+        if (!folderIsTheRuns(item) || (recorded.valid && identityOf(item, from) != recorded)) {
+            if (why)
+                *why = tr("It is no longer the file, or the folder, the renaming recorded.");
+            return false;
+        }
+        return renamer.rename(item.folder, from, to, why) == FileRenamer::Result::Renamed;
+    };
     for (qsizetype open = 0; open < steps.size(); ++open) {
         if (steps.at(open).move != Move::ToTemporary || !run.done[size_t(open)])
             continue;
@@ -242,18 +325,15 @@ void RunRecovery::keep(Interrupted &run)
         for (qsizetype i = open + 1; i < closing; ++i) {
             const RenamePlan::Step &step = steps.at(i);
             if (!run.done[size_t(i)])
-                run.done[size_t(i)]
-                    = renamer.rename(items.at(step.item).folder, run.journal.plan.source(step),
-                          run.journal.plan.target(step))
-                    == FileRenamer::Result::Renamed;
+                run.done[size_t(i)] = move(step.item, run.journal.plan.source(step),
+                    run.journal.plan.target(step), nullptr);
         }
-        const RenamePlan::Item &item = items.at(steps.at(open).item);
+        const int parked = steps.at(open).item;
+        const RenamePlan::Item &item = items.at(parked);
         QString why;
-        if (renamer.rename(item.folder, item.temporaryName, item.newName, &why)
-            == FileRenamer::Result::Renamed) {
+        if (move(parked, item.temporaryName, item.newName, &why)) {
             run.done[size_t(closing)] = true;
-        } else if (renamer.rename(item.folder, item.temporaryName, item.oldName, &why)
-            == FileRenamer::Result::Renamed) {
+        } else if (move(parked, item.temporaryName, item.oldName, &why)) {
             run.done[size_t(open)] = false;
         } else {
             log(tr("A file of the interrupted renaming stays named %1: %2")
@@ -265,22 +345,18 @@ void RunRecovery::keep(Interrupted &run)
 
 void RunRecovery::close(const Interrupted &run, const std::vector<bool> &done, bool undone)
 {
+    QString error;
     if (run.journal.kind == RenameJournal::Kind::Undo) {
         // An interrupted undo: what it took back is no longer done in the run it undid.
-        RenameJournal reverted;
-        QString error;
-        if (store.read(run.journal.reverts, reverted, &error)
-            && reverted.state == RenameJournal::State::Finished)
-            store.append(run.journal.reverts,
-                RenameJournal::endText(reverted.plan,
-                    UndoPlan::remainingDone(reverted.done, run.journal.revertedSteps, done)));
-        store.remove(run.name);
+        if (!settleUndo(store, run.name, run.journal, done, false, &error))
+            log(tr("The journal %1 could not be brought up to date: %2")
+                    .arg(store.folder() + run.journal.reverts, error));
         return;
     }
     QByteArray text = RenameJournal::endText(run.journal.plan, done);
     if (undone)
         text += RenameJournal::undoneText();
-    QString error;
-    if (!store.append(run.name, text, &error))
+    if (!store.cut(run.name, run.journal.recordsEnd, &error)
+        || !store.append(run.name, text, &error))
         log(tr("The journal %1 could not be closed: %2").arg(store.folder() + run.name, error));
 }

@@ -16,6 +16,11 @@
 // a temporary name; the journal is then marked finished, so an undo can still take back what was
 // kept. A journal that does not read, or whose files are all gone, is logged and never renames
 // anything.
+//
+// An undo is settled when the run it took back holds which steps are still done and its own
+// journal is gone. What a kill between those writes leaves is settled at the next start without a
+// question, as often as it takes: an undo journal that has ended is applied to its run unless the
+// run already names it as settled, and is then removed.
 class RunRecovery
 {
     Q_DECLARE_TR_FUNCTIONS(RunRecovery)
@@ -28,8 +33,20 @@ public:
 
     explicit RunRecovery(JournalStore store = JournalStore());
 
-    // Reads the store; true when an interrupted run is to be settled.
+    // Reads the store, settles what needs no question (settleEnded), and returns true when an
+    // interrupted run is to be settled.
     bool findInterrupted();
+    // Settles the undos that ran to their end, and cuts the end of a journal written only in part.
+    void settleEnded();
+
+    // Writes into the journal of the run an undo took back which of its steps are still done
+    // (and, when undone, that it is undone), naming the undo journal, then removes the undo
+    // journal. Nothing is written twice: a run that already names the undo journal only sees it
+    // removed. False, with the reason, when the run's journal could not be written; the undo
+    // journal is then kept for the next start.
+    static bool settleUndo(const JournalStore &store, const QString &undoName,
+        const RenameJournal &undo, const std::vector<bool> &undoDone, bool undone,
+        QString *error = nullptr);
     // About how many files of how many the interrupted runs had renamed.
     int renamedFiles() const;
     int totalFiles() const;
@@ -55,6 +72,9 @@ private:
     void undo(Interrupted &run);
     void keep(Interrupted &run);
     void close(const Interrupted &run, const std::vector<bool> &done, bool undone);
+    // Settles what a summary's journal needs without a question; true when nothing is left to
+    // ask about it.
+    bool settleQuietly(const JournalStore::Summary &summary);
 
     JournalStore store;
     QVector<Interrupted> found;

@@ -5,7 +5,8 @@
 
 namespace UndoPlan {
 
-RenamePlan build(const RenamePlan &plan, const std::vector<bool> &done, QVector<int> *revertedSteps)
+RenamePlan build(const RenamePlan &plan, const std::vector<bool> &done, QVector<int> *revertedSteps,
+    const QVector<Platform::FileIdentity> &identities)
 {
     using Move = RenamePlan::Move;
     const QVector<RenamePlan::Item> &items = plan.items();
@@ -35,6 +36,7 @@ RenamePlan build(const RenamePlan &plan, const std::vector<bool> &done, QVector<
         back.oldName = from;
         back.newName = to;
         back.temporaryName = temporary;
+        back.fileIdentity = identities.value(&item - items.constData());
         return int(undoItems.size() - 1);
     };
     bool inCycle = false;
@@ -43,6 +45,8 @@ RenamePlan build(const RenamePlan &plan, const std::vector<bool> &done, QVector<
             continue;
         const RenamePlan::Step &step = steps.at(i);
         const RenamePlan::Item &item = items.at(step.item);
+        if (!item.folderIdentity.valid)
+            continue;
         switch (step.move) {
         case Move::Direct:
             undoSteps.append({ addItem(item, item.newName, item.oldName, QString()), Move::Direct,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/renameplan.h"
+#include "platform/platform.h"
 
 #include <QVector>
 
@@ -12,10 +13,13 @@
 // left parked under its temporary name goes from there to its old name.
 namespace UndoPlan {
 
-// plan: the run's plan as its journal holds it; done: per step, whether it was carried out.
+// plan: the run's plan as its journal holds it; done: per step, whether it was carried out;
+// identities: per item, the file's identity the journal recorded (the undo's steps refuse any
+// other file). The files of a folder whose identity the journal does not hold are left out: there
+// is no telling whether the folder is still the one the run renamed in.
 // revertedSteps receives, per step of the result, the run's step it takes back.
-RenamePlan build(
-    const RenamePlan &plan, const std::vector<bool> &done, QVector<int> *revertedSteps);
+RenamePlan build(const RenamePlan &plan, const std::vector<bool> &done, QVector<int> *revertedSteps,
+    const QVector<Platform::FileIdentity> &identities = {});
 
 // The run's steps still done after an undo: those the undo's done steps took back are not.
 std::vector<bool> remainingDone(const std::vector<bool> &runDone, const QVector<int> &revertedSteps,

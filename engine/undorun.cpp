@@ -2,6 +2,7 @@
 
 #include "base/applog.h"
 #include "engine/filerenamer.h"
+#include "engine/runrecovery.h"
 #include "engine/undoplan.h"
 
 #include <QDateTime>
@@ -25,6 +26,9 @@ UndoRun::~UndoRun() = default;
 
 bool UndoRun::prepare(QString *error)
 {
+    // An undo that ended without reaching its run's journal is settled first: otherwise its run
+    // would look undoable still, and be taken back twice.
+    RunRecovery(store).settleEnded();
     revertedRun = store.lastUndoable();
     if (revertedRun.name.isEmpty()) {
         if (error)
@@ -42,7 +46,8 @@ bool UndoRun::prepare(QString *error)
             *error = tr("The journal of the last renaming cannot be read, so it cannot be undone.");
         return false;
     }
-    undoPlan = UndoPlan::build(revertedJournal.plan, revertedJournal.done, &revertedSteps);
+    undoPlan = UndoPlan::build(
+        revertedJournal.plan, revertedJournal.done, &revertedSteps, revertedJournal.identities);
     journal.setUndo(revertedRun.name, revertedSteps);
     return true;
 }
@@ -99,16 +104,11 @@ void UndoRun::end(bool cancelled, const QString &error)
     if (error.isEmpty()) {
         // The run's steps this undo took back are no longer done; the rest stays to undo.
         const RenameJournal &record = journal.journal();
-        const std::vector<bool> done
-            = UndoPlan::remainingDone(revertedJournal.done, revertedSteps, record.done);
-        QByteArray text = RenameJournal::endText(revertedJournal.plan, done);
-        if (!cancelled)
-            text += RenameJournal::undoneText();
         QString why;
-        if (!store.append(revertedRun.name, text, &why))
+        if (!RunRecovery::settleUndo(
+                store, journal.fileName(), record, record.done, !cancelled, &why))
             AppLog::instance()->write(tr("The journal %1 could not be brought up to date: %2")
                                           .arg(store.folder() + revertedRun.name, why));
-        store.remove(journal.fileName());
         const int back = RenameJournal::renamedFiles(undoPlan, record.done);
         AppLog::instance()->write(cancelled
                 ? tr("Undo cancelled: %1 of %2 files have their old name again, %3 failed.")

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -118,6 +120,18 @@ UndoResult undoLast(const JournalStore &store)
     return result;
 }
 
+// Lets the store's first `allowed` writes through and stops every later one, as a kill after
+// them would; a negative count stops nothing.
+void stopWritesAfter(int allowed)
+{
+    if (allowed < 0) {
+        JournalStore::setWriteHook({});
+        return;
+    }
+    auto left = std::make_shared<int>(allowed);
+    JournalStore::setWriteHook([left](const QString &) { return (*left)-- > 0; });
+}
+
 QStringList logMessages()
 {
     QStringList messages;
@@ -148,6 +162,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        JournalStore::setWriteHook({});
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
     }
@@ -438,6 +453,65 @@ private Q_SLOTS:
             QVERIFY(store.lastUndoable().renamedFiles < mixedRenames.size());
         }
         QVERIFY(undoLast(store).failures.isEmpty());
+        QCOMPARE(snapshot(folder), before);
+    }
+
+    // A stop at each write of an undo and then of its first recovery, whatever that recovery
+    // chose: the next start settles it all, and the run is taken back once, never twice.
+    void settlementSurvivesAStopAtEveryWrite_data()
+    {
+        QTest::addColumn<int>("undoWrites");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("recoveryWrites");
+        for (int undoWrites = 0; undoWrites <= 4; ++undoWrites) {
+            for (int choice = 0; choice < 2; ++choice) {
+                for (int recoveryWrites = 0; recoveryWrites <= 2; ++recoveryWrites)
+                    QTest::addRow("undo stopped after %d writes, %s stopped after %d", undoWrites,
+                        choice == 0 ? "undo" : "keep", recoveryWrites)
+                        << undoWrites << choice << recoveryWrites;
+            }
+        }
+    }
+    void settlementSurvivesAStopAtEveryWrite()
+    {
+        QFETCH(int, undoWrites);
+        QFETCH(int, choice);
+        QFETCH(int, recoveryWrites);
+        const QMap<QString, QByteArray> before = filesFor(mixedRenames);
+        createFiles(folder, before);
+        runJournaled(planFor(folder, mixedRenames), store);
+        const QMap<QString, QByteArray> renamed = snapshot(folder);
+
+        stopWritesAfter(undoWrites);
+        undoLast(store);
+        stopWritesAfter(-1);
+        const bool undoStarted = undoWrites > 0;
+        QCOMPARE(snapshot(folder), undoStarted ? before : renamed);
+
+        // The first start after the stop, itself stopped; the second one runs to its end.
+        {
+            RunRecovery recovery(store);
+            stopWritesAfter(recoveryWrites);
+            const bool asked = recovery.findInterrupted();
+            if (asked)
+                recovery.recover(
+                    choice == 0 ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
+            stopWritesAfter(-1);
+        }
+        RunRecovery recovery(store);
+        if (recovery.findInterrupted())
+            recovery.recover(RunRecovery::Choice::Keep);
+        QVERIFY(!RunRecovery(store).findInterrupted());
+        QCOMPARE(store.list().size(), 1);
+        QVERIFY(!snapshot(folder).keys().join(u' ').contains(u".parlevo-"_s));
+
+        // Whatever is still renamed is undone by the next Undo, and nothing after it.
+        const QMap<QString, QByteArray> settled = snapshot(folder);
+        const UndoResult last = undoLast(store);
+        QCOMPARE(last.prepared, settled != before);
+        QVERIFY(last.failures.isEmpty());
+        QCOMPARE(snapshot(folder), before);
+        QVERIFY(!undoLast(store).prepared);
         QCOMPARE(snapshot(folder), before);
     }
 
