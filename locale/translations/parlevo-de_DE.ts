@@ -986,6 +986,10 @@
         <source>The file is now named %1.</source>
         <translation>Die Datei heißt jetzt %1.</translation>
     </message>
+    <message>
+        <source>Another file has taken its name since.</source>
+        <translation>Eine andere Datei hat inzwischen ihren Namen übernommen.</translation>
+    </message>
 </context>
 <context>
     <name>RuleChainBounds</name>
@@ -1319,6 +1323,22 @@
     <message>
         <source>The journal %1 could not be closed: %2</source>
         <translation>Das Journal %1 konnte nicht abgeschlossen werden: %2</translation>
+    </message>
+    <message>
+        <source>The end of the journal %1 could not be cut: %2</source>
+        <translation>Das Ende des Journals %1 konnte nicht abgeschnitten werden: %2</translation>
+    </message>
+    <message>
+        <source>The journal %1 could not be brought up to date: %2</source>
+        <translation>Das Journal %1 konnte nicht auf den neuen Stand gebracht werden: %2</translation>
+    </message>
+    <message>
+        <source>The undo of journal %1 had ended without being written into it: it is now.</source>
+        <translation>Das Rückgängigmachen von Journal %1 war beendet, ohne dort eingetragen zu sein: Das ist jetzt nachgeholt.</translation>
+    </message>
+    <message>
+        <source>It is no longer the file, or the folder, the renaming recorded.</source>
+        <translation>Es ist nicht mehr die Datei oder der Ordner, die die Umbenennung vermerkt hat.</translation>
     </message>
 </context>
 <context>
