@@ -74,6 +74,14 @@ const char *const rules[][2] = {
     { "QPushButton:focus,QToolButton:focus", "border-color:#5a8026" },
     { "QAbstractItemView", "border:1px solid #c4c4c4" },
     { "QAbstractItemView:focus", "border-color:#5a8026" },
+    // Last, so that they win over the colours above: a control that cannot be used looks so,
+    // greyed text on a flat, paler face.
+    { "QPushButton:disabled,QToolButton:disabled,QLabel:disabled,QCheckBox:disabled,"
+      "QRadioButton:disabled,QGroupBox:disabled,QComboBox:disabled,QSpinBox:disabled,"
+      "QDoubleSpinBox:disabled,QLineEdit:disabled,QDateTimeEdit:disabled,"
+      "QPlainTextEdit:disabled",
+        "color:#a4a4a4" },
+    { "QPushButton[flat='false']:disabled", "background:#f2f2f2;border-color:#e0e0e0" },
 };
 
 // Widget classes that a platform theme (a KDE or qt6ct colour scheme) gives palettes of their own;

@@ -1,13 +1,15 @@
-#include "base/appinfo.h"
 #include "app/application.h"
+#include "base/appinfo.h"
 #include "base/apppaths.h"
 #include "base/commandline.h"
 #include "base/singleinstance.h"
+#include "locale/languagemanager.h"
 #include "platform/desktop.h"
 #include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -44,6 +46,10 @@ Launch prepareLaunch(int &argc, char **argv)
 {
     QCoreApplication core(argc, argv);
     Application::setIdentity();
+    // The settings' language is not known yet: the help speaks the system's.
+    QTranslator own;
+    QTranslator qt;
+    LanguageManager::installSystemLanguage(own, qt);
     Launch launch;
     launch.commandLine = CommandLine::parse(QCoreApplication::arguments(), QDir::currentPath());
     if (launch.commandLine.action != CommandLine::Result::Run) {

@@ -59,4 +59,13 @@ QString shortUrl(const QString &url)
     return text;
 }
 
+bool versionCheckByDefault()
+{
+#ifdef Q_OS_LINUX
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace AppInfo

@@ -17,6 +17,9 @@ QString contributeUrl();
 QString donateUrl();
 QString productsUrl();
 QString installedLocaleDir(); // where `cmake --install` puts the catalogues
+// Whether the automatic version check is on before the user has chosen: off on Linux, where the
+// distribution brings the updates and the program talks to no server unasked.
+bool versionCheckByDefault();
 
 // An address without its scheme, as shown in link texts ("www.parlevo.example/contact").
 QString shortUrl(const QString &url);

@@ -62,7 +62,8 @@ Result parse(const QStringList &arguments, const QString &workingDir)
         result.text = parser.errorText() + QStringLiteral("\n\n") + parser.helpText();
         return result;
     }
-    if (parser.isSet(help)) {
+    // --help-all too: Qt's own options are hidden from the help, so it has nothing more to say.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         result.action = Result::Print;
         result.text = parser.helpText();
         return result;

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line: parlevo [FILE|FOLDER]... with --help and --version. Qt's own
-// options (-platform, -style, ...) are let through for the application object to take.
+// The program's command line: parlevo [FILE|FOLDER]... with --help (also -h, -? and --help-all)
+// and --version. Qt's own options (-platform, -style, ...) are let through for the application
+// object to take. The texts are translated by whatever catalogue is installed when parse runs.
 namespace CommandLine {
 
 struct Result

@@ -106,7 +106,8 @@ void DialogSettings::loadOptions()
     ui->checkBoxMinimizeToTrayicon->setChecked(store->getBool(MiscMinimizeToTrayIcon, false));
     ui->checkBoxDisableSplash->setChecked(store->getBool(MiscDisableSplashScreen, false));
 #if PARLEVO_VERSION_CHECK
-    ui->checkBoxFinal->setChecked(store->getBool(VersionCheckAuto, true));
+    ui->checkBoxFinal->setChecked(
+        store->getBool(VersionCheckAuto, AppInfo::versionCheckByDefault()));
 #endif
     ui->checkBoxRestoreLayout->setChecked(store->getBool(WindowLayoutRestore, true));
     ui->checkBoxRestoreGeometry->setChecked(store->getBool(WindowGeometryRestore, true));

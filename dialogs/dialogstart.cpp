@@ -28,7 +28,10 @@ DialogStart::DialogStart(QWidget *parent, Qt::WindowFlags flags)
     , ui(new Ui::DialogStart)
 {
     ui->setupUi(this);
-#if !PARLEVO_VERSION_CHECK
+#if PARLEVO_VERSION_CHECK
+    // The user opts in where the program should talk to no server unasked.
+    ui->checkBoxFinal->setChecked(AppInfo::versionCheckByDefault());
+#else
     // Kept in the form, hidden: its retranslation sets the box's text.
     ui->checkBoxFinal->hide();
 #endif

@@ -2,17 +2,20 @@
 
 #include "base/applog.h"
 #include "engine/filerenamer.h"
+#include "engine/naturalorder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #ifdef Q_OS_WIN
-#include <QDirIterator>
+#include <QDir>
 #include <QFileInfo>
 #else
 #include <dirent.h>
@@ -54,11 +57,32 @@ bool decodeName(QByteArrayView bytes, QString &text)
 #endif
 }
 
+// The order a folder's entries are taken in: files before subfolders, each in natural name order,
+// so a folder arrives as the list's name sort would show it and a numbering counts in that order.
+// folder(i) tells whether entry i is a folder; the result lists the entries' indexes in order.
+template<typename IsFolder>
+std::vector<size_t> naturalOrder(const std::vector<QString> &names, IsFolder folder)
+{
+    std::vector<NaturalOrder::Key> keys;
+    keys.reserve(names.size());
+    for (const QString &name : names)
+        keys.push_back(NaturalOrder::key(name));
+    std::vector<size_t> order(names.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (folder(a) != folder(b))
+            return !folder(a);
+        return NaturalOrder::compare(keys[a], keys[b]) < 0;
+    });
+    return order;
+}
+
 } // namespace
 
-// The name filter's patterns, compiled once. The usual shapes ("*.jpg", "*.*", a plain name) are
-// compared directly; any other pattern goes through the regular expression a directory iterator
-// would build from it, so every pattern means what it meant there.
+// The name filter's patterns, compiled once. The usual shapes ("*.jpg", a plain name) are compared
+// directly; any other pattern goes through the regular expression a directory iterator would build
+// from it. "*.*" is the exception: it is the default filter, and users read it as every file, so
+// it takes names without a dot too.
 class FolderScan::NameFilter
 {
 public:
@@ -122,7 +146,7 @@ private:
         const bool trailing = pattern.size() > 1 && pattern.endsWith(u'*');
         const QStringView inner
             = QStringView(pattern).sliced(leading ? 1 : 0).chopped(trailing ? 1 : 0);
-        if (pattern == QLatin1String("*")) {
+        if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*")) {
             part.shape = Shape::Any;
         } else if (isPlainAscii(inner) && !inner.isEmpty()) {
             part.shape = leading ? (trailing ? Shape::Contains : Shape::Suffix)
@@ -225,6 +249,11 @@ bool FolderScan::isDone() const
     return done.load();
 }
 
+qsizetype FolderScan::missingCount() const
+{
+    return missing.load(std::memory_order_relaxed);
+}
+
 QByteArray FolderScan::nativePath(const QString &path)
 {
 #ifdef Q_OS_WIN
@@ -278,6 +307,18 @@ bool FolderScan::isFolder(const QByteArray &path)
 #endif
 }
 
+bool FolderScan::pathExists(const QByteArray &path)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo::exists(QString::fromUtf8(path))
+        || QFileInfo(QString::fromUtf8(path)).isSymLink();
+#else
+    // A link stands for itself, even one whose target is gone.
+    struct stat info = {};
+    return ::lstat(path.constData(), &info) == 0;
+#endif
+}
+
 void FolderScan::takePath(const QByteArray &path, Batch &batch)
 {
     QString text;
@@ -285,10 +326,16 @@ void FolderScan::takePath(const QByteArray &path, Batch &batch)
         logSkipped(path);
         return;
     }
-    if (isFolder(path))
+    if (isFolder(path)) {
         scanFolder(path, batch);
-    else
-        batch.addFile(text);
+        return;
+    }
+    if (!pathExists(path)) {
+        missing.fetch_add(1, std::memory_order_relaxed);
+        AppLog::instance()->write(tr("Not found: '%1'").arg(escapedPath(path)));
+        return;
+    }
+    batch.addFile(text);
 }
 
 void FolderScan::logSkipped(const QByteArray &path) const
@@ -303,13 +350,24 @@ void FolderScan::logSkipped(const QByteArray &path) const
 void FolderScan::scanFolder(const QByteArray &path, Batch &batch)
 {
     const NameFilter filter(namePatterns);
-    QDirIterator entries(QString::fromUtf8(path) + QLatin1Char('/'), QStringList(),
-        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (!isCancelled() && entries.hasNext()) {
-        const QString file = entries.next();
-        if (!filter.matches(entries.fileName()))
-            continue;
-        batch.addFile(file);
+    // Folders still to read, the next one last.
+    QStringList pending{ QString::fromUtf8(path) };
+    while (!pending.isEmpty() && !isCancelled()) {
+        const QDir folder(pending.takeLast());
+        const QStringList files = folder.entryList(QDir::Files | QDir::NoSymLinks);
+        const QStringList folders
+            = folder.entryList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+        std::vector<QString> names(files.cbegin(), files.cend());
+        names.insert(names.end(), folders.cbegin(), folders.cend());
+        const auto isFolder = [&files](size_t i) { return i >= size_t(files.size()); };
+        QStringList below;
+        for (const size_t i : naturalOrder(names, isFolder)) {
+            if (isFolder(i))
+                below.prepend(folder.filePath(names[i]));
+            else if (filter.matches(names[i]))
+                batch.addFile(folder.filePath(names[i]));
+        }
+        pending += below;
     }
 }
 
@@ -373,6 +431,21 @@ FolderEntries readFolder(const QByteArray &path, bool followLink, const std::ato
     return read;
 }
 
+void sortEntries(FolderEntries &read)
+{
+    std::vector<QString> names;
+    names.reserve(read.entries.size());
+    for (const FolderEntries::Entry &entry : read.entries)
+        names.push_back(QFile::decodeName(read.name(entry).toByteArray()));
+    const std::vector<size_t> order
+        = naturalOrder(names, [&read](size_t i) { return read.entries[i].folder; });
+    std::vector<FolderEntries::Entry> sorted;
+    sorted.reserve(order.size());
+    for (const size_t i : order)
+        sorted.push_back(read.entries[i]);
+    read.entries = std::move(sorted);
+}
+
 } // namespace
 
 void FolderScan::scanFolder(const QByteArray &path, Batch &batch)
@@ -393,6 +466,7 @@ void FolderScan::scanFolder(const QByteArray &path, Batch &batch)
         level.path = std::move(folder) + '/';
         level.text = std::move(text) + QLatin1Char('/');
         level.read = readFolder(level.path, followLink, cancelled);
+        sortEntries(level.read);
         levels.push_back(std::move(level));
     };
     enter(path, QFile::decodeName(path), true);

@@ -20,12 +20,14 @@ struct FoundFiles
 Q_DECLARE_METATYPE(FoundFiles)
 
 // Finds the files that one acquisition adds to the file list. Each path given stands for itself
-// (neither filtered nor checked for existence), unless it names a folder (a link to one is
+// (not filtered) and keeps its place among them, unless it names a folder (a link to one is
 // followed): then for every file below it whose name matches one of the patterns, as wildcards
-// against the whole name in any letter case. Only regular files are taken; symbolic links and
-// hidden entries (names starting with ".") are left out, and such folders are not entered. Files
-// come in the order of the directory reads, each folder's files and subfolders where they are met.
-// A found path is the given path, "/" and the path below it, as a directory iterator spells it.
+// against the whole name in any letter case; "*.*" and "*" match every name, with or without an
+// extension. Only regular files are taken; symbolic links and hidden entries (names starting with
+// ".") are left out, and such folders are not entered. A folder's files come first, then its
+// subfolders, each in natural name order (NaturalOrder). A found path is the given path, "/" and
+// the path below it, as a directory iterator spells it. A path that names nothing is not taken: it
+// is counted (missingCount) and logged, one line each.
 //
 // A name whose bytes do not survive the trip through the file-name encoding (on Linux: is not
 // valid UTF-8) cannot be held in a QString, and a row for it would name another file. It is never
@@ -55,6 +57,8 @@ public:
     qsizetype foundCount() const;
     // True once run() has emitted its last batch.
     bool isDone() const;
+    // Paths given that named nothing in the file system.
+    qsizetype missingCount() const;
 
     // A path as the scan wants it, and the text a path's bytes are shown as in the log: bytes
     // that are not part of valid UTF-8, and control characters, as \xHH; a backslash doubled.
@@ -62,6 +66,8 @@ public:
     static QString escapedPath(const QByteArray &path);
     // True when the path names a folder, or a link to one.
     static bool isFolder(const QByteArray &path);
+    // True when the path names anything, a link whose target is gone included.
+    static bool pathExists(const QByteArray &path);
 
 Q_SIGNALS:
     void filesFound(const FoundFiles &files);
@@ -80,4 +86,5 @@ private:
     std::atomic<bool> cancelled{ false };
     std::atomic<bool> done{ false };
     std::atomic<qsizetype> found{ 0 };
+    std::atomic<qsizetype> missing{ 0 };
 };

@@ -59,18 +59,44 @@ void LanguageManager::destroyInstance()
 
 void LanguageManager::loadLanguages()
 {
+    loadLanguages(catalogueFolder());
+}
+
+QString LanguageManager::catalogueFolder()
+{
     // Beside the program (a build tree or a portable copy), else where an installation put the
     // catalogues: relative to the program first, so a moved prefix still finds them.
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString candidates[] = { programDir + QStringLiteral("/locale"),
         programDir + QStringLiteral("/../share/parlevo/locale"), AppInfo::installedLocaleDir() };
     for (const QString &folder : candidates) {
-        if (QFileInfo(folder).isDir()) {
-            loadLanguages(QDir::cleanPath(folder));
-            return;
-        }
+        if (QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder);
     }
-    loadLanguages(candidates[0]);
+    return candidates[0];
+}
+
+void LanguageManager::installSystemLanguage(QTranslator &own, QTranslator &qt)
+{
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::English || system.language() == QLocale::C)
+        return;
+    // The catalogue of the locale itself, else the first of its language (de_AT takes de_DE).
+    const QDir folder(catalogueFolder());
+    QString file = QStringLiteral("parlevo-%1.qm").arg(system.name());
+    if (!folder.exists(file)) {
+        const QStringList sameLanguage = folder.entryList(
+            { QStringLiteral("parlevo-%1_*.qm").arg(QLocale::languageToCode(system.language())) },
+            QDir::Files, QDir::Name);
+        if (sameLanguage.isEmpty())
+            return;
+        file = sameLanguage.first();
+    }
+    if (qt.load(system, QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt);
+    if (own.load(folder.filePath(file)))
+        QCoreApplication::installTranslator(&own);
 }
 
 void LanguageManager::loadLanguages(const QString &folder)

@@ -26,8 +26,14 @@ public:
     static void destroyInstance();
 
     // Uses the folder "locale" beside the program, or the installed catalogue folder when there
-    // is none beside it.
+    // is none beside it (catalogueFolder).
     void loadLanguages();
+    static QString catalogueFolder();
+
+    // For what is printed before the settings are read (the command line's help and errors):
+    // loads the program's and Qt's catalogues of the system's language into the two translators
+    // and installs those that loaded. The caller keeps the translators while the texts are made.
+    static void installSystemLanguage(QTranslator &own, QTranslator &qt);
     // Lists the built-in English entry and the "*.qm" catalogues of folder (sorted by name,
     // letter case ignored), and installs the stored language's catalogue when one is listed.
     // A missing folder leaves English alone.

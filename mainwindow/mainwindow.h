@@ -92,7 +92,7 @@ public:
     // selected rows.
     void sortFiles(FileSort::Key key, bool descending);
     // The local paths of a clipboard's contents: its file URLs, or else each line of its text
-    // that is an existing absolute path.
+    // that is an absolute path.
     static QStringList clipboardPaths(const QMimeData *data);
 
     // "old → new: reason", one line of a run's or an undo's report details.
@@ -225,7 +225,8 @@ private:
     // second instance's files, say) follows it.
     void acquireNativePaths(const QList<QByteArray> &paths);
     // One acquisition: a few files at once, anything else on a worker behind the modal dialog.
-    void runAcquisition(const QList<QByteArray> &paths);
+    // Returns how many of the paths named nothing.
+    qsizetype runAcquisition(const QList<QByteArray> &paths);
     // A row at the end for every path no row holds yet.
     void appendFoundFiles(const FoundFiles &files);
 

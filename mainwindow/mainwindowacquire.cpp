@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -99,22 +100,26 @@ void MainWindow::acquireNativePaths(const QList<QByteArray> &paths)
         return;
     }
     acquiring = true;
+    qsizetype missing = 0;
     QList<QByteArray> next = paths;
     while (!next.isEmpty()) {
-        runAcquisition(next);
+        missing += runAcquisition(next);
         next = std::exchange(waitingPaths, {});
     }
     acquiring = false;
+    if (missing > 0)
+        statusBar()->showMessage(
+            missing == 1 ? tr("1 path was not found") : tr("%1 paths were not found").arg(missing));
 }
 
-void MainWindow::runAcquisition(const QList<QByteArray> &paths)
+qsizetype MainWindow::runAcquisition(const QList<QByteArray> &paths)
 {
     FolderScan scan(paths, fileFilterPatterns());
     if (paths.size() <= quickPaths
         && std::none_of(paths.begin(), paths.end(), FolderScan::isFolder)) {
         connect(&scan, &FolderScan::filesFound, this, &MainWindow::appendFoundFiles);
         scan.run();
-        return;
+        return scan.missingCount();
     }
 
     ProgressDialog dialog(this);
@@ -172,6 +177,7 @@ void MainWindow::runAcquisition(const QList<QByteArray> &paths)
     dialog.exec();
     scan.cancel();
     worker->wait();
+    return scan.missingCount();
 }
 
 void MainWindow::appendFoundFiles(const FoundFiles &files)

@@ -92,14 +92,14 @@ QStringList MainWindow::clipboardPaths(const QMimeData *data)
         }
         return paths;
     }
-    // Text: one path a line, as a terminal or a text editor copies them; lines that name nothing
-    // on disk are left out, so pasting a sentence adds nothing.
+    // Text: one path a line, as a terminal or a text editor copies them; only absolute paths are
+    // taken, so pasting a sentence adds nothing (one that names nothing is counted as not found).
     const QStringList lines = data->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString line : lines) {
         line = line.trimmed();
         if (line.startsWith(QLatin1String("file:")))
             line = QUrl(line).toLocalFile();
-        if (!line.isEmpty() && QDir::isAbsolutePath(line) && QFileInfo::exists(line))
+        if (!line.isEmpty() && QDir::isAbsolutePath(line))
             paths.append(QDir::cleanPath(line));
     }
     return paths;

@@ -1,5 +1,6 @@
 #include "mainwindow/mainwindow.h"
 
+#include "base/appinfo.h"
 #include "base/applog.h"
 #include "config/configstore.h"
 #include "platform/desktop.h"
@@ -69,6 +70,13 @@ void MainWindow::buildExplorerDock()
     // A drop target that answers "move" must never make the view remove anything.
     treeViewExplorer->setDefaultDropAction(Qt::CopyAction);
     treeViewExplorer->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    // Opened at the user's home folder, where their files are; the top stays reachable above it.
+    const QModelIndex home = explorerModel->index(QDir::homePath());
+    for (QModelIndex above = home.parent(); above.isValid(); above = above.parent())
+        treeViewExplorer->expand(above);
+    treeViewExplorer->setCurrentIndex(home);
+    treeViewExplorer->scrollTo(home, QAbstractItemView::PositionAtTop);
 }
 
 void MainWindow::advanceVersionCheck()
@@ -86,7 +94,7 @@ void MainWindow::advanceVersionCheck()
         return;
     }
     versionCheckTicks = 0;
-    if (ConfigStore::instance()->getBool(VersionCheckAuto, true)) {
+    if (ConfigStore::instance()->getBool(VersionCheckAuto, AppInfo::versionCheckByDefault())) {
         auto *versionCheck = new VersionCheck(this, updateUrl());
         versionCheck->check(false);
     }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Checks what a user gets from a build:
 #   check-package.sh install BUILD ID
-#       installs BUILD into a temporary prefix, checks the layout and validates the desktop entry
-#       and the metainfo (with desktop-file-validate and appstreamcli --pedantic when they are
-#       installed);
-#   check-package.sh deb BUILD ID VERSION PREFIX DATADIR
-#       makes the Debian package of BUILD, checks its control fields, unpacks it and checks the
-#       layout below PREFIX, with the catalogues where the program looks (DATADIR/parlevo/locale),
-#       and runs lintian on it when it is installed (no error, no warning).
+#       installs BUILD into a temporary prefix, checks the layout and validates the desktop entry,
+#       the KDE service menu and the metainfo (with desktop-file-validate and appstreamcli
+#       --pedantic when they are installed);
+#   check-package.sh debian SOURCE ID
+#       builds the Debian package from a copy of the SOURCE tree with dpkg-buildpackage -us -uc -b,
+#       checks its control fields, unpacks it and checks the layout below /usr, that it has no
+#       version check, and runs lintian on the .changes (no error, no warning).
 set -euo pipefail
 
 mode=$1 build=$2 id=$3
@@ -54,9 +54,8 @@ check_layout() {
             grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
         done
         grep -q '^Comment=.' "$desktop" || fail "desktop entry has no Comment"
-        # Folders are opened with the program too ("Open with" on a folder adds its files).
-        grep -q '^MimeType=\(.*;\)\?inode/directory;' "$desktop" ||
-            fail "desktop entry does not open folders"
+        # No claim on folders: it would make the program every folder's default handler.
+        ! grep -q '^MimeType=' "$desktop" || fail "desktop entry claims types: $(grep '^MimeType=' "$desktop")"
     else
         fail "no desktop entry $desktop"
     fi
@@ -72,9 +71,10 @@ check_layout() {
     grep -q '<svg' "$share/icons/hicolor/scalable/apps/parlevo.svg" 2>/dev/null ||
         fail "no scalable icon"
     [ -f "$share/man/man1/parlevo.1.gz" ] || fail "no manual page"
-    [ -f "$share/doc/parlevo/changelog.gz" ] || fail "no changelog"
-    grep -q '^License: Expat' "$share/doc/parlevo/copyright" 2>/dev/null ||
-        fail "no copyright file with the licence"
+    grep -qxF 'Exec=parlevo %F' "$share/kio/servicemenus/parlevo-rename.desktop" 2>/dev/null ||
+        fail "no KDE service menu"
+    grep -qxF 'Exec=parlevo %F' "$share/nemo/actions/parlevo-rename.nemo_action" 2>/dev/null ||
+        fail "no Nemo action"
     local metainfo=$share/metainfo/$id.metainfo.xml
     if [ -f "$metainfo" ]; then
         grep -qF "<id>$id</id>" "$metainfo" || fail "metainfo id is not $id"
@@ -90,6 +90,8 @@ validate() {
     if command -v desktop-file-validate >/dev/null; then
         desktop-file-validate "$share/applications/parlevo.desktop" ||
             fail "desktop-file-validate"
+        desktop-file-validate "$share/kio/servicemenus/parlevo-rename.desktop" ||
+            fail "desktop-file-validate of the service menu"
     else
         echo "desktop-file-validate not installed: desktop entry not validated"
     fi
@@ -113,49 +115,55 @@ install)
     check_locale "$work/prefix/share/parlevo/locale"
     validate "$work/prefix"
     ;;
-deb)
-    version=$4 prefix=$5 datadir=$6
-    if ! command -v dpkg-deb >/dev/null || ! command -v dpkg >/dev/null; then
-        echo "dpkg not installed: the Debian package is not checked"
-        exit 77
-    fi
-    # The package's own settings and install rules, with the install script run directly: plain
-    # cpack first builds every target of the tree, which a test must not do. A script run that way
-    # takes its prefix from CPACK_INSTALL_PREFIX and strips only when told to.
-    "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" \
-        -D CPACK_INSTALL_CMAKE_PROJECTS= -D CPACK_INSTALL_SCRIPTS="$build/cmake_install.cmake" \
-        -D CPACK_INSTALL_PREFIX="$prefix" -D CMAKE_INSTALL_DO_STRIP=ON \
-        >"$work/cpack.log" ||
-        { cat "$work/cpack.log"; exit 1; }
-    deb=$(find "$work/package" -maxdepth 1 -name '*.deb' | head -n 1)
-    [ -n "$deb" ] || { cat "$work/cpack.log"; echo "FAIL: cpack made no package" >&2; exit 1; }
+debian)
+    source=$build
+    for tool in dpkg-buildpackage dh lintian; do
+        command -v $tool >/dev/null || { echo "$tool not installed: no Debian package built"; exit 77; }
+    done
+    # dpkg-buildpackage writes beside the source folder: build in a copy, with what git tracks
+    # (and what is new and not ignored), without the build trees.
+    version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+    tree=$work/parlevo-${version%-*}
+    mkdir -p "$tree"
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+        tar -c --null -T - -f -) | tar -x -C "$tree"
+    (cd "$tree" && DEB_BUILD_OPTIONS="parallel=${PARLEVO_JOBS:-$(nproc)}" \
+        dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
+        { tail -n 60 "$work/build.log"; echo "FAIL: dpkg-buildpackage" >&2; exit 1; }
+    deb=$(find "$work" -maxdepth 1 -name 'parlevo_*.deb' | head -n 1)
+    changes=$(find "$work" -maxdepth 1 -name 'parlevo_*.changes' | head -n 1)
+    [ -n "$deb" ] && [ -n "$changes" ] || { tail -n 60 "$work/build.log"; echo "FAIL: no package" >&2; exit 1; }
     [ "$(control_field Package)" = parlevo ] || fail "package name $(control_field Package)"
     [ "$(control_field Version)" = "$version" ] || fail "version $(control_field Version)"
     [[ $(control_field Maintainer) == Wendrix* ]] || fail "maintainer $(control_field Maintainer)"
-    # Every Qt library the program links (libQt6Foo.so.6 comes in the package libqt6foo6).
+    dpkg -x "$deb" "$work/root"
+    # Every Qt library the program links (libQt6Foo.so.6 comes in the package libqt6foo6), as
+    # dpkg-shlibdeps found them.
     depends=$(control_field Depends)
-    needed=$(readelf -d "$build/parlevo" | sed -n 's/.*Shared library: \[libQt6\([A-Za-z0-9]*\)\.so\.6\]/\1/p')
-    [ -n "$needed" ] || needed="Core Gui Widgets"
+    needed=$(readelf -d "$work/root/usr/bin/parlevo" | sed -n 's/.*Shared library: \[libQt6\([A-Za-z0-9]*\)\.so\.6\]/\1/p')
+    [ -n "$needed" ] || fail "the program links no Qt library"
     for name in $needed; do
         lib="libqt6${name,,}6"
         [[ ", $depends," =~ [,\ ]$lib[\ ,] ]] || fail "Depends lacks $lib: $depends"
     done
-    [[ $depends == *libqt6widgets6* ]] || fail "Depends lacks libqt6widgets6: $depends"
     [ "$(control_field Recommends)" = qt6-translations-l10n ] ||
         fail "Recommends $(control_field Recommends)"
-    dpkg -x "$deb" "$work/root"
-    check_layout "$work/root$prefix"
-    check_locale "$work/root$datadir/parlevo/locale"
-    if command -v lintian >/dev/null; then
-        # Lintian warns about being run as root, which a CI container is.
-        lintian --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) ||
-            fail "lintian"
-    else
-        echo "lintian not installed: the package is not checked by it"
-    fi
+    check_layout "$work/root/usr"
+    check_locale "$work/root/usr/share/parlevo/locale"
+    grep -q '^License: Expat' "$work/root/usr/share/doc/parlevo/copyright" 2>/dev/null ||
+        fail "no copyright file with the licence"
+    [ -f "$work/root/usr/share/doc/parlevo/changelog.Debian.gz" ] || fail "no Debian changelog"
+    # A distribution package talks to no server: the update service's address is not in it.
+    update_url=$(sed -n 's/^set(PARLEVO_UPDATE_URL "\([^"]*\)".*/\1/p' "$source/CMakeLists.txt")
+    [ -n "$update_url" ] || fail "no update address found in CMakeLists.txt"
+    ! grep -qaF "$update_url" "$work/root/usr/bin/parlevo" || fail "the package has the version check"
+    # Lintian warns about being run as root, which a CI container is.
+    lintian --fail-on error,warning "$changes" 2> >(grep -v 'root privileges' >&2) ||
+        fail "lintian"
     ;;
 *)
-    echo "usage: $0 install|deb BUILD ID [VERSION PREFIX DATADIR]" >&2
+    echo "usage: $0 install BUILD ID | $0 debian SOURCE ID" >&2
     exit 2
     ;;
 esac

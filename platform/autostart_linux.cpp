@@ -1,8 +1,10 @@
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
@@ -18,9 +20,15 @@ QString autoStartFolder()
         + QStringLiteral("/autostart");
 }
 
-// The file keeps the name it has always had, so an entry written earlier is still found; the
-// desktop's list of startup programs shows the Name inside it.
+// Named after the program, as its desktop entry is; the desktop's list of startup programs shows
+// the Name, Icon and Comment inside it.
 QString autoStartFile()
+{
+    return autoStartFolder() + QStringLiteral("/parlevo.desktop");
+}
+
+// Where versions before wrote the entry.
+QString legacyAutoStartFile()
 {
     return autoStartFolder() + QStringLiteral("/velomark-basic.desktop");
 }
@@ -99,6 +107,11 @@ QString readExec(const QString &path)
 
 bool writeEntry(const QString &path, const QString &exec)
 {
+    // Comment in English, and in the interface's language when it has another text.
+    const QString comment = QStringLiteral("Rename many files at once");
+    const QString translated
+        = QCoreApplication::translate("AutoStart", "Rename many files at once");
+    const QString language = QLocale().name();
     if (!QDir().mkpath(autoStartFolder())) {
         qDebug() << "cannot create the autostart folder" << autoStartFolder();
         return false;
@@ -108,8 +121,11 @@ bool writeEntry(const QString &path, const QString &exec)
         qDebug() << "cannot write" << path << file.errorString();
         return false;
     }
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Parlevo\n")
-        + QStringLiteral("Exec=") + exec + QLatin1Char('\n');
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Parlevo\nIcon=parlevo\n")
+        + QStringLiteral("Comment=") + comment + QLatin1Char('\n');
+    if (translated != comment)
+        text += QStringLiteral("Comment[%1]=%2\n").arg(language, escapeStringValue(translated));
+    text += QStringLiteral("Exec=") + exec + QLatin1Char('\n');
     file.write(text.toUtf8());
     if (!file.commit()) {
         qDebug() << "cannot write" << path << file.errorString();
@@ -118,18 +134,37 @@ bool writeEntry(const QString &path, const QString &exec)
     return true;
 }
 
+// An entry an earlier version wrote for this program (whatever its arguments) moves to the new
+// name, keeping its command, unless there is one under the new name already. Another program's
+// entry of that name is left alone.
+void moveLegacyEntry(const QString &program)
+{
+    const QString legacy = legacyAutoStartFile();
+    const QString exec = readExec(legacy);
+    if (exec.isNull() || QFile::exists(autoStartFile()))
+        return;
+    const QString ours = expectedExec(program, QString()).toLower();
+    const QString lower = exec.toLower();
+    if (lower != ours && !lower.startsWith(ours + QLatin1Char(' ')))
+        return;
+    if (writeEntry(autoStartFile(), exec) && !QFile::remove(legacy))
+        qDebug() << "cannot remove" << legacy;
+}
+
 } // namespace
 
 namespace Platform {
 
 bool autoStartEnabled(const QString &program, const QString &arguments)
 {
+    moveLegacyEntry(program);
     const QString exec = readExec(autoStartFile());
     return !exec.isNull() && exec.toLower() == expectedExec(program, arguments).toLower();
 }
 
 bool setAutoStart(bool on, const QString &program, const QString &arguments)
 {
+    moveLegacyEntry(program);
     const QString path = autoStartFile();
     if (on)
         return writeEntry(path, expectedExec(program, arguments));

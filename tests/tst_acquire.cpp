@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -143,6 +144,11 @@ private Q_SLOTS:
 
     void scanAgreesWithDirectoryIterator_data();
     void scanAgreesWithDirectoryIterator();
+    void scanOrderIsNatural_data();
+    void scanOrderIsNatural();
+    void givenPathsKeepTheirOrder();
+    void missingPathsAddNoRow_data();
+    void missingPathsAddNoRow();
     void scanRecordsFolderIdentity();
     void escapedPath_data();
     void escapedPath();
@@ -197,14 +203,15 @@ QByteArray TestAcquire::filePath(const char *name) const
     return QFile::encodeName(files->path()) + '/' + name;
 }
 
-// The scan must take what the directory iterator the window used before took, in its order.
+// The scan must take what the directory iterator the window used before took (in its own order,
+// checked below), except that "*.*" means every file as "*" does.
 void TestAcquire::scanAgreesWithDirectoryIterator_data()
 {
     QTest::addColumn<QStringList>("patterns");
     QTest::addColumn<QString>("root");
 
     QTest::newRow("images, any letter case") << QStringList{ u"*.jpg"_s, u"*.png"_s } << u""_s;
-    QTest::newRow("star dot star needs a dot") << QStringList{ u"*.*"_s } << u""_s;
+    QTest::newRow("star dot star takes names without a dot") << QStringList{ u"*.*"_s } << u""_s;
     QTest::newRow("star takes all") << QStringList{ u"*"_s } << u""_s;
     QTest::newRow("whole name") << QStringList{ u"NOEXT"_s } << u""_s;
     QTest::newRow("blank is part of the pattern") << QStringList{ u" *.png"_s } << u""_s;
@@ -238,13 +245,111 @@ void TestAcquire::scanAgreesWithDirectoryIterator()
 
     const QString top = QFile::decodeName(filePath("top")) + root;
     QStringList expected;
-    QDirIterator entries(top + QDir::separator(), patterns,
+    const QStringList iteratorPatterns
+        = patterns == QStringList{ u"*.*"_s } ? QStringList{ u"*"_s } : patterns;
+    QDirIterator entries(top + QDir::separator(), iteratorPatterns,
         QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (entries.hasNext())
         expected.append(entries.next());
     QVERIFY(!expected.isEmpty());
+    expected.sort();
 
-    QCOMPARE(scanNow({ QFile::encodeName(top) }, patterns).paths, expected);
+    QStringList found = scanNow({ QFile::encodeName(top) }, patterns).paths;
+    found.sort();
+    QCOMPARE(found, expected);
+}
+
+// Files below "top", made in the order given; the order the scan takes them in, worked out by hand.
+void TestAcquire::scanOrderIsNatural_data()
+{
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("numbers of different widths")
+        << QStringList{ u"IMG_22.jpg"_s, u"IMG_100.jpg"_s, u"IMG_3.jpg"_s, u"IMG_17.jpg"_s }
+        << QStringList{ u"IMG_3.jpg"_s, u"IMG_17.jpg"_s, u"IMG_22.jpg"_s, u"IMG_100.jpg"_s };
+    QTest::newRow("mixed case") << QStringList{
+        u"b.txt"_s, u"C.txt"_s, u"a2.txt"_s, u"A1.txt"_s, u"DSC_0050"_s
+    } << QStringList{ u"A1.txt"_s, u"a2.txt"_s, u"b.txt"_s, u"C.txt"_s, u"DSC_0050"_s };
+    QTest::newRow("a folder's files, then its subfolders in order")
+        << QStringList{ u"sub10/x.jpg"_s, u"z.jpg"_s, u"sub9/b/c.jpg"_s, u"sub9/a.jpg"_s,
+               u"sub9/b10.jpg"_s, u"a.jpg"_s, u"sub10/Sub/w.jpg"_s }
+        << QStringList{ u"a.jpg"_s, u"z.jpg"_s, u"sub9/a.jpg"_s, u"sub9/b10.jpg"_s,
+               u"sub9/b/c.jpg"_s, u"sub10/x.jpg"_s, u"sub10/Sub/w.jpg"_s };
+}
+
+void TestAcquire::scanOrderIsNatural()
+{
+    QFETCH(QStringList, made);
+    QFETCH(QStringList, expected);
+
+    const QDir top(QFile::decodeName(filePath("top")));
+    for (const QString &name : std::as_const(made)) {
+        QVERIFY(top.mkpath(QFileInfo(top.filePath(name)).absolutePath()));
+        QVERIFY(makeFile(QFile::encodeName(top.filePath(name))));
+    }
+    QStringList found = scanNow({ QFile::encodeName(top.path()) }, { u"*.*"_s }).paths;
+    for (QString &path : found)
+        path = top.relativeFilePath(path);
+    QCOMPARE(found, expected);
+}
+
+// Paths named one by one keep the order given, folders among them; one that names nothing is
+// left out and logged.
+void TestAcquire::givenPathsKeepTheirOrder()
+{
+    QVERIFY(makeFolder(filePath("folder")));
+    for (const char *name : { "c.txt", "a.txt", "b.txt", "folder/2.txt", "folder/10.txt" })
+        QVERIFY(makeFile(filePath(name)));
+    FolderScan scan({ filePath("c.txt"), filePath("folder"), filePath("gone.txt"),
+                        filePath("a.txt"), filePath("b.txt") },
+        { u"*.*"_s });
+    QStringList found;
+    connect(&scan, &FolderScan::filesFound, this,
+        [&found](const FoundFiles &files) { found += files.paths; });
+    scan.run();
+    const QDir dir(files->path());
+    for (QString &path : found)
+        path = dir.relativeFilePath(path);
+    QCOMPARE(found,
+        (QStringList{ u"c.txt"_s, u"folder/2.txt"_s, u"folder/10.txt"_s, u"a.txt"_s, u"b.txt"_s }));
+    QCOMPARE(scan.missingCount(), 1);
+    const QStringList messages = takeLogMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QFile::decodeName(filePath("gone.txt"))),
+        qPrintable(messages.first()));
+}
+
+// A path that names nothing adds no row, from wherever it comes; the window says how many.
+void TestAcquire::missingPathsAddNoRow_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("command line or second start") << u"paths"_s;
+    QTest::newRow("drop") << u"drop"_s;
+    QTest::newRow("paste") << u"paste"_s;
+}
+
+void TestAcquire::missingPathsAddNoRow()
+{
+    QFETCH(QString, source);
+    QVERIFY(makeFile(filePath("here.txt")));
+    const QStringList paths{ QFile::decodeName(filePath("gone.txt")),
+        QFile::decodeName(filePath("here.txt")), QFile::decodeName(filePath("lost/also.txt")) };
+    if (source == u"paths"_s) {
+        window->acquirePaths(paths);
+    } else if (source == u"drop"_s) {
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        QVERIFY(dropUrls(list(), urls));
+    } else {
+        QMimeData data;
+        data.setText(paths.join(u'\n'));
+        window->acquirePaths(MainWindow::clipboardPaths(&data));
+    }
+    QCOMPARE(storedPaths(list()), QStringList{ paths.at(1) });
+    QCOMPARE(takeLogMessages().size(), 2);
+    QCOMPARE(window->statusBar()->currentMessage(), u"2 paths were not found"_s);
 }
 
 void TestAcquire::scanRecordsFolderIdentity()
@@ -257,7 +362,7 @@ void TestAcquire::scanRecordsFolderIdentity()
 
     const FoundFiles found = scanNow(
         { filePath("one"), filePath("single.txt"), filePath("missing.txt") }, { u"*.txt"_s });
-    QCOMPARE(found.paths.size(), 4);
+    QCOMPARE(found.paths.size(), 3);
     QCOMPARE(found.folders.size(), found.paths.size());
     for (qsizetype i = 0; i < found.paths.size(); ++i) {
         const QString folder = QFileInfo(found.paths.at(i)).absolutePath();

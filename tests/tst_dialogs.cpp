@@ -334,11 +334,10 @@ void TestDialogs::startIgnoresEscapeAndCloseUntilFinished()
 
 void TestDialogs::startStoresVersionCheckChoice_data()
 {
-    QTest::addColumn<bool>("untick");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("left ticked") << false << true;
-    QTest::newRow("unticked") << true << false;
+    QTest::newRow("ticked") << true;
+    QTest::newRow("unticked") << false;
 }
 
 void TestDialogs::startStoresVersionCheckChoice()
@@ -346,7 +345,6 @@ void TestDialogs::startStoresVersionCheckChoice()
 #if !PARLEVO_VERSION_CHECK
     QSKIP("built without the version check");
 #endif
-    QFETCH(bool, untick);
     QFETCH(bool, expected);
     ConfigStore *store = ConfigStore::instance();
     store->set(VersionCheckAuto, !expected);
@@ -357,8 +355,9 @@ void TestDialogs::startStoresVersionCheckChoice()
         QVERIFY(next && option);
         QTest::mouseClick(next, Qt::LeftButton);
         QVERIFY(option->isVisible());
-        QVERIFY(option->isChecked());
-        if (untick)
+        // On Linux the user opts in.
+        QCOMPARE(option->isChecked(), AppInfo::versionCheckByDefault());
+        if (option->isChecked() != expected)
             QTest::mouseClick(option, Qt::LeftButton);
         QTest::mouseClick(next, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());

@@ -92,6 +92,13 @@ void clickBox(QCheckBox *box)
 QString autoStartFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/autostart/parlevo.desktop");
+}
+
+// The name earlier versions wrote the entry under.
+QString legacyAutoStartFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/autostart/velomark-basic.desktop");
 }
 
@@ -114,10 +121,10 @@ QString execLine(const QString &path)
     return entryValue(path, "Exec");
 }
 
-void writeEntry(const QString &exec)
+void writeEntry(const QString &exec, const QString &path = autoStartFile())
 {
-    QDir().mkpath(QFileInfo(autoStartFile()).path());
-    QFile file(autoStartFile());
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(
         "[Desktop Entry]\nType=Application\nName=Velomark Basic\nExec=" + exec.toUtf8() + "\n");
@@ -224,6 +231,7 @@ void TestDialogSettings::cleanup()
     qDeleteAll(findChildren<QTimer *>());
     const QString folder = QFileInfo(autoStartFile()).path();
     QFile::remove(autoStartFile());
+    QFile::remove(legacyAutoStartFile());
     if (QFileInfo(folder).isFile())
         QFile::remove(folder);
 }
@@ -257,8 +265,15 @@ void TestDialogSettings::optionsLoadWithTheirDefaults_data()
     QTest::addColumn<bool>("store");
     QTest::addColumn<QList<bool>>("checked"); // tray, splash, auto, layout, geometry, on start
 
-    // Missing keys: tray, splash and minimise-on-start off; version check and restores on.
-    QTest::newRow("missing") << false << QList<bool>{ false, false, true, true, true, false };
+    // Missing keys: tray, splash and minimise-on-start off; restores on; the version check on
+    // except on Linux, where the user opts in.
+#ifdef Q_OS_LINUX
+    const bool versionCheck = false;
+#else
+    const bool versionCheck = true;
+#endif
+    QTest::newRow("missing") << false
+                             << QList<bool>{ false, false, versionCheck, true, true, false };
     QTest::newRow("stored") << true << QList<bool>{ true, true, false, false, false, true };
 }
 
@@ -370,6 +385,8 @@ void TestDialogSettings::autoStartClickOnAndOff()
     QCOMPARE(on.icon, QMessageBox::Information);
     QCOMPARE(execLine(autoStartFile()), expectedExec);
     QCOMPARE(entryValue(autoStartFile(), "Name"), QStringLiteral("Parlevo"));
+    QCOMPARE(entryValue(autoStartFile(), "Icon"), QStringLiteral("parlevo"));
+    QCOMPARE(entryValue(autoStartFile(), "Comment"), QStringLiteral("Rename many files at once"));
     QVERIFY(box->isChecked());
 
     SeenBox off;
@@ -385,23 +402,42 @@ void TestDialogSettings::autoStartExistingEntry_data()
 {
     QTest::addColumn<QString>("exec");
     QTest::addColumn<bool>("initiallyOn");
+    QTest::addColumn<bool>("legacyName"); // written under the name of earlier versions
+    QTest::addColumn<bool>("moved"); // ... and taken as this program's: moved to the new name
 
     const QString own = QCoreApplication::applicationFilePath();
-    QTest::newRow("another copy") << QStringLiteral("/opt/other/parlevo") << false;
-    QTest::newRow("other letter case") << own.toUpper() << true;
+    QTest::newRow("another copy") << QStringLiteral("/opt/other/parlevo") << false << false
+                                  << false;
+    QTest::newRow("other letter case") << own.toUpper() << true << false << false;
     // An entry of an earlier version passed an argument that nothing reads: rewritten without.
-    QTest::newRow("with the old argument") << own + QStringLiteral(" -auto") << false;
+    QTest::newRow("with the old argument")
+        << own + QStringLiteral(" -auto") << false << false << false;
+    QTest::newRow("old name") << own << true << true << true;
+    QTest::newRow("old name with the old argument")
+        << own + QStringLiteral(" -auto") << false << true << true;
+    QTest::newRow("old name, another program")
+        << QStringLiteral("/opt/other/velomark") << false << true << false;
 }
 
 void TestDialogSettings::autoStartExistingEntry()
 {
     QFETCH(QString, exec);
     QFETCH(bool, initiallyOn);
-    writeEntry(exec);
+    QFETCH(bool, legacyName);
+    QFETCH(bool, moved);
+    writeEntry(exec, legacyName ? legacyAutoStartFile() : autoStartFile());
     DialogSettings dialog(nullptr);
     dialog.show();
     auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxEnableAutoStart"));
     QCOMPARE(box->isChecked(), initiallyOn);
+    if (legacyName) {
+        QCOMPARE(QFile::exists(legacyAutoStartFile()), !moved);
+        QCOMPARE(QFile::exists(autoStartFile()), moved);
+        if (moved) {
+            QCOMPARE(execLine(autoStartFile()), exec);
+            QCOMPARE(entryValue(autoStartFile(), "Icon"), QStringLiteral("parlevo"));
+        }
+    }
 
     SeenBox seen;
     onNextModal<QMessageBox>(this, [&](QMessageBox *b) { recordAndClose(&seen, b); });

@@ -190,9 +190,11 @@ void TestFileList::dropOfFolderTakesMatchingFiles_data()
     const QStringList images
         = { u"top/a.JPG"_s, u"top/b.png"_s, u"top/ f.png"_s, u"top/sub/deep/d.jpg"_s };
     QTest::newRow("patterns ignore letter case") << u"*.jpg;*.png"_s << images;
-    QTest::newRow("empty filter takes names with a dot")
-        << QString() << images + QStringList{ u"top/c.txt"_s };
-    QTest::newRow("only separators is empty") << u";;"_s << images + QStringList{ u"top/c.txt"_s };
+    // The default "*.*" takes every file, one without an extension too.
+    const QStringList all = images + QStringList{ u"top/c.txt"_s, u"top/noext"_s };
+    QTest::newRow("empty filter takes every file") << QString() << all;
+    QTest::newRow("only separators is empty") << u";;"_s << all;
+    QTest::newRow("star dot star takes every file") << u"*.*"_s << all;
     QTest::newRow("blank after separator joins the pattern")
         << u"*.jpg; *.png"_s
         << QStringList{ u"top/a.JPG"_s, u"top/sub/deep/d.jpg"_s, u"top/ f.png"_s };
@@ -230,15 +232,14 @@ void TestFileList::dropOfFilesKeepsOrderAndSkipsDuplicates()
         writeFile(path);
     QTest::keyClicks(window->findChild<QLineEdit *>(u"lineEditFileFilter"_s), u"*.jpg"_s);
 
-    // A single file is taken whatever the filter; a path that does not exist is taken as well.
+    // A single file is taken whatever the filter; a path that does not exist is not.
     const QString missing = files->filePath(u"missing.txt"_s);
     QVERIFY(dropUrls(list(), fileUrls(paths + QStringList{ missing })));
-    QCOMPARE(storedPaths(list()), paths + QStringList{ missing });
-    QCOMPARE(displayTexts(list()),
-        (QStringList{ u"c.txt"_s, u"a.txt"_s, u"b.doc"_s, u"missing.txt"_s }));
+    QCOMPARE(storedPaths(list()), paths);
+    QCOMPARE(displayTexts(list()), (QStringList{ u"c.txt"_s, u"a.txt"_s, u"b.doc"_s }));
 
     QVERIFY(dropUrls(list(), fileUrls({ paths.at(1), paths.at(1) })));
-    QCOMPARE(storedPaths(list()), paths + QStringList{ missing });
+    QCOMPARE(storedPaths(list()), paths);
 }
 
 void TestFileList::duplicateTestIsExactAndFollowsEdits()
@@ -248,6 +249,7 @@ void TestFileList::duplicateTestIsExactAndFollowsEdits()
 
     // Another letter case is another path.
     const QString upper = files->filePath(u"A.txt"_s);
+    writeFile(upper);
     QVERIFY(dropUrls(list(), fileUrls({ upper })));
     QCOMPARE(list()->count(), 4);
 

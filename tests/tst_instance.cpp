@@ -241,17 +241,23 @@ void TestInstance::printsAndExits_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("language");
 
-    QTest::newRow("help") << QStringList{ u"--help"_s } << 0 << u"Usage: "_s << QString();
+    QTest::newRow("help") << QStringList{ u"--help"_s } << 0 << u"Usage: "_s << QString()
+                          << QString();
     QTest::newRow("help with files")
-        << QStringList{ u"a.txt"_s, u"-h"_s } << 0 << u"Usage: "_s << QString();
+        << QStringList{ u"a.txt"_s, u"-h"_s } << 0 << u"Usage: "_s << QString() << QString();
+    QTest::newRow("help-all") << QStringList{ u"--help-all"_s } << 0 << u"Usage: "_s << QString()
+                              << QString();
+    QTest::newRow("help in German")
+        << QStringList{ u"--help"_s } << 0 << u"Aufruf: "_s << QString() << u"de_AT.UTF-8"_s;
     QTest::newRow("version") << QStringList{ u"--version"_s } << 0 << u"Parlevo 1.2.0.5\n"_s
-                             << QString();
+                             << QString() << QString();
     QTest::newRow("Qt option before version")
         << QStringList{ u"-platform"_s, u"offscreen"_s, u"-v"_s } << 0 << u"Parlevo 1.2.0.5\n"_s
-        << QString();
-    QTest::newRow("unknown option")
-        << QStringList{ u"--frobnicate"_s } << 2 << QString() << u"Unknown option 'frobnicate'."_s;
+        << QString() << QString();
+    QTest::newRow("unknown option") << QStringList{ u"--frobnicate"_s } << 2 << QString()
+                                    << u"Unknown option 'frobnicate'."_s << QString();
 }
 
 void TestInstance::printsAndExits()
@@ -260,11 +266,14 @@ void TestInstance::printsAndExits()
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
+    QFETCH(QString, language);
 
     // No display at all: these answers must not need one.
     QProcessEnvironment environment = childEnvironment();
-    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
+    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s,
+             u"LANGUAGE"_s, u"LC_MESSAGES"_s, u"LC_ALL"_s })
         environment.remove(name);
+    environment.insert(u"LANG"_s, language.isEmpty() ? u"C.UTF-8"_s : language);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(programPath(), arguments);
@@ -277,6 +286,8 @@ void TestInstance::printsAndExits()
         QCOMPARE(stdOut, QString());
     else
         QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+    if (!language.isEmpty())
+        QVERIFY2(stdOut.contains(u"Benennt viele Dateien auf einmal um."_s), qPrintable(stdOut));
     if (err.isEmpty()) {
         QCOMPARE(stdErr, QString());
     } else {

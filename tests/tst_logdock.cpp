@@ -285,6 +285,11 @@ void TestLogDock::explorerDock()
     for (int row = 0; row < model->rowCount(); ++row)
         top.append(model->filePath(model->index(row, 0)));
     QVERIFY2(top.contains(QDir::rootPath()), qPrintable(top.join(u", "_s)));
+
+    // It opens at the home folder, its folders above it unfolded.
+    QCOMPARE(model->filePath(tree->currentIndex()), QDir::homePath());
+    for (QModelIndex above = tree->currentIndex().parent(); above.isValid(); above = above.parent())
+        QVERIFY2(tree->isExpanded(above), qPrintable(model->filePath(above)));
 }
 
 void TestLogDock::folderDraggedFromExplorerJoinsTheFileList()

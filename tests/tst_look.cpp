@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
 
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void darkSchemeDoesNotLeakIn();
     void paletteKeepsTheProgramsColours();
     void themeChangeDoesNotBringTheDesktopBack();
+    void disabledControlsLookDisabled_data();
+    void disabledControlsLookDisabled();
     void splashIsPaintedWhileExposed();
 };
 
@@ -144,6 +148,55 @@ void TestLook::themeChangeDoesNotBringTheDesktopBack()
     QApplication::sendEvent(&radio, &change);
     QTRY_VERIFY(radio.palette().color(QPalette::WindowText).lightness() < 100);
     QCOMPARE(radio.palette().color(QPalette::Active, QPalette::Window), QColor(0xfbfbfb));
+}
+
+void TestLook::disabledControlsLookDisabled_data()
+{
+    QTest::addColumn<QString>("widgetClass");
+    QTest::newRow("push button") << u"QPushButton"_s;
+    QTest::newRow("tool button") << u"QToolButton"_s;
+    QTest::newRow("check box") << u"QCheckBox"_s;
+    QTest::newRow("label") << u"QLabel"_s;
+}
+
+// Under the program's style sheet, the text of a disabled control is drawn clearly paler than
+// the same control's enabled text (the sheet's colours once hid the palette's disabled group).
+void TestLook::disabledControlsLookDisabled()
+{
+    QFETCH(QString, widgetClass);
+    Look::applyLook();
+    const auto make = [&widgetClass]() -> std::unique_ptr<QWidget> {
+        if (widgetClass == u"QPushButton")
+            return std::make_unique<QPushButton>(u"MMMM Load"_s);
+        if (widgetClass == u"QToolButton") {
+            auto button = std::make_unique<QToolButton>();
+            button->setText(u"MMMM Load"_s);
+            return button;
+        }
+        if (widgetClass == u"QCheckBox")
+            return std::make_unique<QCheckBox>(u"MMMM Load"_s);
+        return std::make_unique<QLabel>(u"MMMM Load"_s);
+    };
+    // The darkest pixel of the widget is its text.
+    const auto darkest = [](QWidget *widget) {
+        const QImage image = widget->grab().toImage();
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                least = std::min(least, image.pixelColor(x, y).lightness());
+        }
+        return least;
+    };
+    const std::unique_ptr<QWidget> enabled = make();
+    const std::unique_ptr<QWidget> disabled = make();
+    disabled->setEnabled(false);
+    enabled->show();
+    disabled->show();
+    QVERIFY(QTest::qWaitForWindowExposed(enabled.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(disabled.get()));
+    const int shown = darkest(enabled.get());
+    const int greyed = darkest(disabled.get());
+    QVERIFY2(greyed > shown + 60, qPrintable(u"enabled %1, disabled %2"_s.arg(shown).arg(greyed)));
 }
 
 void TestLook::splashIsPaintedWhileExposed()

@@ -104,9 +104,9 @@ public:
     QString closeText;
     QSize closeIconSize;
     bool closeHasIcon = false;
-    std::atomic<bool> cancelClicked { false };
+    std::atomic<bool> cancelClicked{ false };
     // Cancel waits while this is false (until the run reaches a given step).
-    std::atomic<bool> mayCancel { true };
+    std::atomic<bool> mayCancel{ true };
 
 private:
     void answer()
@@ -593,6 +593,7 @@ void TestRenameRun::successfulRunUpdatesRowsAndReports()
     // The duplicate test knows the new paths, and only those.
     window->acquireFiles(folder + u"/Photo_2.jpg"_s);
     QCOMPARE(list()->count(), 3);
+    writeFile(folder + u"/IMG_2.jpg"_s, "new");
     window->acquireFiles(folder + u"/IMG_2.jpg"_s);
     QCOMPARE(list()->count(), 4);
     // A row taken out after the run can come back.
@@ -822,8 +823,7 @@ void TestRenameRun::runSolvesSwapsRotationsAndShifts()
 
     ModalAnswerer answerer(false);
     runAndAnswer(answerer);
-    QCOMPARE(answerer.reportText,
-        u"Total %1\nProcessed %1\nFailed 0"_s.arg(names.size()));
+    QCOMPARE(answerer.reportText, u"Total %1\nProcessed %1\nFailed 0"_s.arg(names.size()));
     // Every file once, under its new name, with its own content; nothing parked left behind.
     const QMap<QString, QByteArray> now = snapshot(folder);
     QCOMPARE(QStringList(now.keys()), after);
@@ -855,7 +855,8 @@ void TestRenameRun::cancelInACycleClosesIt()
 
     QCOMPARE(answerer.reportText, u"Total 4\nProcessed 3\nFailed 0"_s);
     const QMap<QString, QByteArray> now = snapshot(folder);
-    QCOMPARE(QStringList(now.keys()), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s }));
+    QCOMPARE(
+        QStringList(now.keys()), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s }));
     QCOMPARE(now.value(u"b.txt"_s), QByteArray("a.txt"));
     QCOMPARE(now.value(u"a.txt"_s), QByteArray("c.txt"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4);
@@ -899,9 +900,8 @@ void TestRenameRun::previewMarksAndSumsUpThePlan()
     QVERIFY(summary && !summary->isVisible());
     QTest::mouseClick(preview, Qt::LeftButton);
 
-    const auto marked = [this](int row) {
-        return list()->item(row)->data(FileListItem::PlanMarkRole).toBool();
-    };
+    const auto marked
+        = [this](int row) { return list()->item(row)->data(FileListItem::PlanMarkRole).toBool(); };
     QVERIFY(summary->isVisible());
     QCOMPARE(summary->text(), u"3 files: 1 to rename, 0 unchanged, 2 conflicts"_s);
     QCOMPARE(list()->item(0)->text(), u"a.txt"_s);

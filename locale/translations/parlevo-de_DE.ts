@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AutoStart</name>
+    <message>
+        <source>Rename many files at once</source>
+        <translation>Viele Dateien auf einmal umbenennen</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Renames many files at once.</source>
@@ -304,6 +311,10 @@
     <message>
         <source>Not taken: the name &apos;%1&apos; is not valid in the file-name encoding of the system</source>
         <translation>Nicht übernommen: Der Name &apos;%1&apos; ist in der Dateinamen-Kodierung des Systems ungültig</translation>
+    </message>
+    <message>
+        <source>Not found: &apos;%1&apos;</source>
+        <translation>Nicht gefunden: &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
@@ -890,6 +901,14 @@
     <message>
         <source>The file &apos;%1&apos; is now named &apos;%2&apos;</source>
         <translation>Die Datei &apos;%1&apos; heißt jetzt &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>1 path was not found</source>
+        <translation>1 Pfad wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1 paths were not found</source>
+        <translation>%1 Pfade wurden nicht gefunden</translation>
     </message>
 </context>
 <context>
