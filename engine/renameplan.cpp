@@ -1,12 +1,15 @@
 #include "engine/renameplan.h"
 
 #include "engine/foldercontents.h"
+#include "engine/numberpattern.h"
 
 #include <QHash>
 #include <QRandomGenerator>
 #include <QStringEncoder>
+#include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -18,6 +21,7 @@ struct FolderState
 {
     QHash<QString, int> listedNames; // old name -> the item that holds it
     QHash<QString, int> claimedNames; // new name -> the first item that claims it
+    QHash<QString, qint64> nextNumbers; // a taken name -> the number to try next for it
     Platform::FileIdentity identity;
     int nameLimit = -1;
 };
@@ -48,6 +52,22 @@ Invalid invalidKind(const QString &name, FileRenamer::NameRules rules)
         return Invalid::Reserved;
     if (!isEncodable(name, rules))
         return Invalid::NotEncodable;
+    return Invalid::None;
+}
+
+// Why the item's new name cannot stand in its folder; Invalid::None when it can.
+Invalid newNameFault(const RenamePlan::Item &item, FolderState &folder, FolderContents &contents,
+    FileRenamer::NameRules rules)
+{
+    const Invalid kind = invalidKind(item.newName, rules);
+    if (kind != Invalid::None)
+        return kind;
+    if (folder.nameLimit < 0)
+        folder.nameLimit = contents.nameLimit(item.folder);
+    // No encoding needs more than four bytes for one UTF-16 unit.
+    if (item.newName.size() * 4 > folder.nameLimit
+        && FileRenamer::encodedLength(item.newName, rules) > folder.nameLimit)
+        return Invalid::TooLong;
     return Invalid::None;
 }
 
@@ -85,8 +105,14 @@ const QString &RenamePlan::target(const Step &step) const
     return step.move == Move::ToTemporary ? item.temporaryName : item.newName;
 }
 
+RenamePlan RenamePlan::build(
+    const QVector<RenameRequest> &requests, FolderContents &contents, FileRenamer::NameRules rules)
+{
+    return build(requests, contents, RuleChainOptions(), rules);
+}
+
 RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderContents &contents,
-    FileRenamer::NameRules rules)
+    const RuleChainOptions &options, FileRenamer::NameRules rules)
 {
     RenamePlan plan;
     QVector<Item> &items = plan.planItems;
@@ -127,7 +153,8 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
         Item &item = items[i];
         item.folder = request.folder;
         item.oldName = request.oldName;
-        item.newName = request.newName;
+        item.byHand = !request.handName.isEmpty();
+        item.newName = item.byHand ? request.handName : request.newName;
         item.folderIdentity = request.folderIdentity;
         FolderState &folder = folders[size_t(folderOf[i])];
         if (invalidKind(request.oldName, rules) != Invalid::None) {
@@ -142,35 +169,68 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
             item.status = Status::FolderChanged;
         } else if (!contents.contains(request.folder, request.oldName)) {
             item.status = Status::Missing;
-        } else if (request.newName == request.oldName) {
+        } else if (item.newName == request.oldName) {
             item.status = Status::Unchanged;
-        } else if ((item.invalid = invalidKind(request.newName, rules)) != Invalid::None) {
+        } else if ((item.invalid = newNameFault(item, folder, contents, rules)) != Invalid::None) {
             item.status = Status::InvalidName;
-        } else {
-            if (folder.nameLimit < 0)
-                folder.nameLimit = contents.nameLimit(request.folder);
-            // No encoding needs more than four bytes for one UTF-16 unit.
-            if (request.newName.size() * 4 > folder.nameLimit
-                && FileRenamer::encodedLength(request.newName, rules) > folder.nameLimit) {
-                item.status = Status::InvalidName;
-                item.invalid = Invalid::TooLong;
-            }
         }
     }
 
-    // 2. The first row to claim a new name keeps it.
+    // 2. The first row to claim a new name keeps it. Numbering waits until every row that can
+    // have its own name has claimed it, so that no number takes a name a row asks for as it is.
+    const bool numbering = options.whenTaken == RuleChainOptions::WhenTaken::AddNumber;
+    // A name held by a file that stays where it is: outside the list, or listed and not moving.
+    const auto heldByStayingFile
+        = [&](const Item &item, const FolderState &folder, const QString &name) {
+              const int holder = folder.listedNames.value(name, -1);
+              if (holder >= 0) {
+                  const Status held = items.at(holder).status;
+                  return held != Status::Rename && held != Status::Missing;
+              }
+              return contents.contains(item.folder, name)
+                  && !(QString::compare(name, item.oldName, Qt::CaseInsensitive) == 0
+                      && contents.isSameEntry(item.folder, item.oldName, name));
+          };
+    QVector<int> toNumber;
     for (qsizetype i = 0; i < items.size(); ++i) {
         Item &item = items[i];
         if (item.status != Status::Rename)
             continue;
         FolderState &folder = folders[size_t(folderOf[i])];
         const auto claimed = folder.claimedNames.constFind(item.newName);
-        if (claimed != folder.claimedNames.constEnd()) {
+        if (numbering
+            && (claimed != folder.claimedNames.constEnd()
+                || heldByStayingFile(item, folder, item.newName))) {
+            toNumber.append(int(i));
+        } else if (claimed != folder.claimedNames.constEnd()) {
             item.status = Status::DuplicateName;
             item.conflictRow = claimed.value();
         } else {
             folder.claimedNames.insert(item.newName, int(i));
         }
+    }
+    // Names only get taken as this goes on, so a number found taken never has to be tried
+    // again: each taken name remembers where its numbers stopped.
+    const NumberPattern pattern(options.numberPattern);
+    for (const int i : std::as_const(toNumber)) {
+        Item &item = items[i];
+        FolderState &folder = folders[size_t(folderOf[i])];
+        qint64 &next = folder.nextNumbers[item.newName];
+        if (next == 0)
+            next = pattern.first();
+        QString numbered;
+        do {
+            numbered = pattern.apply(item.newName, next++);
+        } while (
+            folder.claimedNames.contains(numbered) || heldByStayingFile(item, folder, numbered));
+        item.wantedName = std::exchange(item.newName, numbered);
+        item.resolution = Resolution::Numbered;
+        folder.claimedNames.insert(numbered, i);
+        // A file numbered before has its name already: it stays as it is.
+        if (numbered == item.oldName)
+            item.status = Status::Unchanged;
+        else if ((item.invalid = newNameFault(item, folder, contents, rules)) != Invalid::None)
+            item.status = Status::InvalidName;
     }
 
     // 3. Who holds each target: nobody, a file outside the list, a listed file that stays (both
@@ -240,6 +300,16 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
             }
         }
     }
+    if (options.whenTaken == RuleChainOptions::WhenTaken::LeaveUnchanged) {
+        for (Item &item : items) {
+            if (item.status != Status::DuplicateName && item.status != Status::TargetExists)
+                continue;
+            item.status = Status::Unchanged;
+            item.resolution = Resolution::Kept;
+            item.wantedName = std::exchange(item.newName, item.oldName);
+            item.conflictRow = -1;
+        }
+    }
     plan.countStatuses();
     return plan;
 }
@@ -247,8 +317,27 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
 void RenamePlan::countStatuses()
 {
     std::fill(std::begin(statusCounts), std::end(statusCounts), 0);
-    for (const Item &item : std::as_const(planItems))
+    numbered = 0;
+    for (const Item &item : std::as_const(planItems)) {
         ++statusCounts[int(item.status)];
+        if (item.status == Status::Rename && item.resolution == Resolution::Numbered)
+            ++numbered;
+    }
+}
+
+QString RenamePlan::note(int index) const
+{
+    const Item &item = planItems.at(index);
+    if (item.status != Status::Rename && item.status != Status::Unchanged)
+        return QString();
+    QStringList notes;
+    if (item.byHand)
+        notes.append(tr("Named by hand."));
+    if (item.resolution == Resolution::Numbered)
+        notes.append(tr("The name %1 is taken; numbered").arg(item.wantedName));
+    else if (item.resolution == Resolution::Kept)
+        notes.append(tr("The name %1 is taken; the file keeps its name.").arg(item.wantedName));
+    return notes.join(QLatin1Char(' '));
 }
 
 QString RenamePlan::reason(int index) const

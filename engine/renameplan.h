@@ -2,6 +2,7 @@
 
 #include "engine/filerenamer.h"
 #include "platform/platform.h"
+#include "rules/rulechainoptions.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -16,6 +17,8 @@ struct RenameRequest
     QString oldName;
     QString newName;
     Platform::FileIdentity folderIdentity; // the folder as listed; invalid: not checked
+    // The user's own name for the row; when set it is the new name, and the chain's is not read.
+    QString handName{};
 };
 
 // The plan of a rename run: for every listed file what will happen to it, and the order of the
@@ -26,6 +29,14 @@ struct RenameRequest
 // and a cycle (a swap, a rotation) parks one file under a temporary name in the same folder, so
 // every step is a rename that never replaces anything. A target held by a file that stays, inside
 // or outside the list, fails the row, and with it every row whose target it would have freed.
+//
+// What happens to a row whose new name is taken is the chain's choice (RuleChainOptions):
+// - MarkConflict: the row fails as above.
+// - AddNumber: the rows that can have their names take them first, in list order; then each row
+//   whose name is taken gets, in list order, the first number (NumberPattern) that makes a name
+//   held by no file outside the list, claimed by no other row and held by no listed file that
+//   keeps its name. A numbered name that cannot stand in the folder fails the row.
+// - LeaveUnchanged: a row that would fail for a taken name keeps its name and is Unchanged.
 class RenamePlan
 {
     Q_DECLARE_TR_FUNCTIONS(RenamePlan)
@@ -56,11 +67,18 @@ public:
         FromTemporary // temporary name -> new name, closing it
     };
 
+    enum class Resolution : quint8 {
+        None,
+        Numbered, // newName is wantedName with a number
+        Kept // the file keeps its name (newName is oldName), as wantedName is taken
+    };
+
     struct Item
     {
         QString folder;
         QString oldName;
         QString newName;
+        QString wantedName; // the name asked for, where the plan gives another (resolution)
         QString temporaryName; // where a cycle parks the file; empty for all others
         Platform::FileIdentity folderIdentity;
         // The file's own identity where a journal recorded it (undo, recovery): a step refuses
@@ -69,6 +87,8 @@ public:
         int conflictRow = -1;
         Status status = Status::Rename;
         Invalid invalid = Invalid::None;
+        Resolution resolution = Resolution::None;
+        bool byHand = false; // the new name is the user's own (RenameRequest::handName)
     };
     struct Step
     {
@@ -86,10 +106,15 @@ public:
     // of the plan is request i.
     static RenamePlan build(const QVector<RenameRequest> &requests, FolderContents &contents,
         FileRenamer::NameRules rules = FileRenamer::hostRules);
+    // As above, with the chain's choice for a taken name.
+    static RenamePlan build(const QVector<RenameRequest> &requests, FolderContents &contents,
+        const RuleChainOptions &options, FileRenamer::NameRules rules = FileRenamer::hostRules);
 
     const QVector<Item> &items() const { return planItems; }
     const QVector<Step> &steps() const { return planSteps; }
     int count(Status status) const { return statusCounts[int(status)]; }
+    // The rows to rename under a numbered name (counted with Status::Rename too).
+    int numberedCount() const { return numbered; }
 
     // The names a step renames from and to.
     const QString &source(const Step &step) const;
@@ -98,12 +123,15 @@ public:
     // Why an item will not be renamed as shown, in one translated sentence; empty for Rename
     // and Unchanged.
     QString reason(int item) const;
+    // What the user should know of an item the plan renames or keeps otherwise than asked
+    // (numbered, kept, named by hand), in one translated sentence; empty for all others.
+    QString note(int item) const;
 
 private:
     void countStatuses();
-    void orderSteps(FolderContents &contents);
 
     QVector<Item> planItems;
     QVector<Step> planSteps;
     int statusCounts[7] = {};
+    int numbered = 0;
 };

@@ -1,4 +1,5 @@
 #include "engine/foldercontents.h"
+#include "engine/numberpattern.h"
 #include "engine/renameplan.h"
 #include "engine/renamerun.h"
 
@@ -48,7 +49,10 @@ QVector<RenameRequest> requestsOf(const QStringList &rows, FakeContents &content
         const qsizetype slash = row.indexOf(u'/');
         const qsizetype arrow = row.indexOf(u'>');
         RenameRequest request { row.left(slash), row.mid(slash + 1, arrow - slash - 1),
-            row.mid(arrow + 1), contents.identity(row.left(slash)) };
+            row.mid(arrow + 1), contents.identity(row.left(slash)), {} };
+        // ">=" names the file by hand; the chain's name is then never read.
+        if (request.newName.startsWith(u'='))
+            request.handName = std::exchange(request.newName, u"chain"_s).mid(1);
         if (moved)
             request.folderIdentity.inode += 1;
         if (!gone)
@@ -97,6 +101,13 @@ private Q_SLOTS:
     void statusesAndOrder();
     void invalidNames_data();
     void invalidNames();
+    void takenNames_data();
+    void takenNames();
+    void numberedNameThatCannotStand_data();
+    void numberedNameThatCannotStand();
+    void numberPatterns_data();
+    void numberPatterns();
+    void notesSayWhatThePlanChose();
     void cycleStepsCannotBeCancelledApart();
     void temporaryNamesAreFree();
     void reasonsNameTheOtherFile();
@@ -212,6 +223,163 @@ void TestRenamePlan::invalidNames()
     QCOMPARE(int(item.invalid), invalid);
     QCOMPARE(item.status, invalid ? Status::InvalidName : Status::Rename);
     QCOMPARE(plan.reason(0).isEmpty(), !invalid);
+}
+
+void TestRenamePlan::takenNames_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("outside");
+    QTest::addColumn<int>("whenTaken");
+    QTest::addColumn<QString>("statuses");
+    QTest::addColumn<QString>("names"); // every item's new name, "|" between them
+    QTest::addColumn<QString>("steps");
+
+    const int mark = int(RuleChainOptions::WhenTaken::MarkConflict);
+    const int number = int(RuleChainOptions::WhenTaken::AddNumber);
+    const int keep = int(RuleChainOptions::WhenTaken::LeaveUnchanged);
+    const QStringList twoToOne{ u"d/a.jpg>p.jpg"_s, u"d/b.jpg>p.jpg"_s };
+    QTest::newRow("two to one, marked")
+        << twoToOne << QStringList() << mark << u"R D"_s << u"p.jpg|p.jpg"_s << u"a.jpg>p.jpg"_s;
+    QTest::newRow("two to one, numbered")
+        << twoToOne << QStringList() << number << u"R R"_s << u"p.jpg|p (2).jpg"_s
+        << u"a.jpg>p.jpg b.jpg>p (2).jpg"_s;
+    QTest::newRow("two to one, kept")
+        << twoToOne << QStringList() << keep << u"R U"_s << u"p.jpg|b.jpg"_s << u"a.jpg>p.jpg"_s;
+    QTest::newRow("outside file, numbered") << QStringList{ u"d/a>x"_s } << QStringList{ u"d/x"_s }
+                                            << number << u"R"_s << u"x (2)"_s << u"a>x (2)"_s;
+    QTest::newRow("outside file, kept") << QStringList{ u"d/a>x"_s } << QStringList{ u"d/x"_s }
+                                        << keep << u"U"_s << u"a"_s << u""_s;
+    QTest::newRow("(2) on disk and asked for by a later row")
+        << QStringList{ u"d/a>p.jpg"_s, u"d/b>p.jpg"_s, u"d/c>p (2).jpg"_s }
+        << QStringList{ u"d/p (3).jpg"_s } << number << u"R R R"_s << u"p.jpg|p (4).jpg|p (2).jpg"_s
+        << u"a>p.jpg b>p (4).jpg c>p (2).jpg"_s;
+    QTest::newRow("numbers in two folders")
+        << QStringList{ u"d/a>p"_s, u"e/b>p"_s, u"d/c>p"_s, u"e/f>p"_s } << QStringList{ u"e/p"_s }
+        << number << u"R R R R"_s << u"p|p (2)|p (2)|p (3)"_s << u"a>p b>p (2) c>p (2) f>p (3)"_s;
+    QTest::newRow("numbered into a name another row frees")
+        << QStringList{ u"d/a>p"_s, u"d/b>p"_s, u"d/p (2)>q"_s } << QStringList() << number
+        << u"R R R"_s << u"p|p (2)|q"_s << u"a>p p (2)>q b>p (2)"_s;
+    QTest::newRow("swap with a third row numbered")
+        << QStringList{ u"d/a>b"_s, u"d/b>a"_s, u"d/c>a"_s } << QStringList() << number
+        << u"R R R"_s << u"b|a|a (2)"_s << u"a>~ b>a ~>b c>a (2)"_s;
+    QTest::newRow("numbered into its own name")
+        << QStringList{ u"d/p (2)>p"_s } << QStringList{ u"d/p"_s } << number << u"U"_s
+        << u"p (2)"_s << u""_s;
+    QTest::newRow("not numbered past a listed file that stays")
+        << QStringList{ u"d/a>p"_s, u"d/p (2)>p (2)"_s } << QStringList{ u"d/p"_s } << number
+        << u"R U"_s << u"p (3)|p (2)"_s << u"a>p (3)"_s;
+    QTest::newRow("chain into an outside file, marked")
+        << QStringList{ u"d/a>b"_s, u"d/b>x"_s } << QStringList{ u"d/x"_s } << mark << u"E E"_s
+        << u"b|x"_s << u""_s;
+    QTest::newRow("chain into an outside file, numbered")
+        << QStringList{ u"d/a>b"_s, u"d/b>x"_s } << QStringList{ u"d/x"_s } << number << u"R R"_s
+        << u"b|x (2)"_s << u"b>x (2) a>b"_s;
+    QTest::newRow("chain into an outside file, kept")
+        << QStringList{ u"d/a>b"_s, u"d/b>x"_s } << QStringList{ u"d/x"_s } << keep << u"U U"_s
+        << u"a|b"_s << u""_s;
+    QTest::newRow("names by hand are planned like any other")
+        << QStringList{ u"d/a>=p"_s, u"d/b>=p"_s } << QStringList() << number << u"R R"_s
+        << u"p|p (2)"_s << u"a>p b>p (2)"_s;
+}
+
+void TestRenamePlan::takenNames()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, outside);
+    QFETCH(int, whenTaken);
+    QFETCH(QString, statuses);
+    QFETCH(QString, names);
+    QFETCH(QString, steps);
+
+    FakeContents contents;
+    const QVector<RenameRequest> requests = requestsOf(rows, contents);
+    for (const QString &file : outside)
+        contents.entries.insert(file);
+    RuleChainOptions options;
+    options.whenTaken = RuleChainOptions::WhenTaken(whenTaken);
+    const RenamePlan plan = RenamePlan::build(requests, contents, options);
+    QCOMPARE(statusLetters(plan), statuses);
+    QStringList newNames;
+    for (const RenamePlan::Item &item : plan.items())
+        newNames.append(item.newName);
+    QCOMPARE(newNames.join(u'|'), names);
+    QCOMPARE(stepText(plan), steps);
+}
+
+void TestRenamePlan::numberedNameThatCannotStand_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("invalid");
+
+    QTest::newRow("too long") << u" (2)"_s << int(RenamePlan::Invalid::TooLong);
+    QTest::newRow("separator in the pattern") << u"/2"_s << int(RenamePlan::Invalid::Separator);
+}
+
+void TestRenamePlan::numberedNameThatCannotStand()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, invalid);
+
+    FakeContents contents;
+    contents.limit = 8;
+    RuleChainOptions options;
+    options.whenTaken = RuleChainOptions::WhenTaken::AddNumber;
+    options.numberPattern = pattern;
+    // The file the numbered row would have freed stays, and so its chain fails too.
+    const RenamePlan plan = RenamePlan::build(
+        requestsOf({ u"d/a>b"_s, u"d/x>long.jpg"_s, u"d/b>long.jpg"_s }, contents), contents,
+        options);
+    QCOMPARE(statusLetters(plan), u"E R I"_s);
+    QCOMPARE(int(plan.items().at(2).invalid), invalid);
+    QCOMPARE(plan.items().at(2).newName, NumberPattern(pattern).apply(u"long.jpg"_s, 2));
+    QCOMPARE(stepText(plan), u"x>long.jpg"_s);
+}
+
+void TestRenamePlan::numberPatterns_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("numbered"); // with the pattern's first number, then with 12
+
+    QTest::newRow("default") << u" (2)"_s << u"photo.jpg"_s << u"photo (2).jpg|photo (12).jpg"_s;
+    QTest::newRow("zero padded") << u"_02"_s << u"photo.jpg"_s << u"photo_02.jpg|photo_12.jpg"_s;
+    QTest::newRow("wider") << u"-001"_s << u"a.tar.gz"_s << u"a.tar-001.gz|a.tar-012.gz"_s;
+    QTest::newRow("no extension") << u" (2)"_s << u"notes"_s << u"notes (2)|notes (12)"_s;
+    QTest::newRow("dot file") << u"_2"_s << u".profile"_s << u".profile_2|.profile_12"_s;
+    QTest::newRow("starts at one") << u"~1"_s << u"a.b"_s << u"a~1.b|a~12.b"_s;
+    QTest::newRow("no digits: the default") << u"x"_s << u"a.b"_s << u"a (2).b|a (12).b"_s;
+}
+
+void TestRenamePlan::numberPatterns()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, name);
+    QFETCH(QString, numbered);
+
+    const NumberPattern numbers(pattern);
+    QCOMPARE(numbers.apply(name, numbers.first()) + u'|' + numbers.apply(name, 12), numbered);
+}
+
+void TestRenamePlan::notesSayWhatThePlanChose()
+{
+    FakeContents contents;
+    contents.entries.insert(u"d/x"_s);
+    RuleChainOptions options;
+    options.whenTaken = RuleChainOptions::WhenTaken::AddNumber;
+    const QVector<RenameRequest> requests
+        = requestsOf({ u"d/a>x"_s, u"d/b>=y"_s, u"d/c>z"_s }, contents);
+    const RenamePlan numbered = RenamePlan::build(requests, contents, options);
+    QCOMPARE(numbered.note(0), u"The name x is taken; numbered"_s);
+    QVERIFY(numbered.note(1).contains(u"by hand"_s));
+    QVERIFY(numbered.note(2).isEmpty());
+    QCOMPARE(numbered.numberedCount(), 1);
+    QCOMPARE(numbered.count(Status::Rename), 3);
+
+    options.whenTaken = RuleChainOptions::WhenTaken::LeaveUnchanged;
+    const RenamePlan kept = RenamePlan::build(requests, contents, options);
+    QVERIFY(kept.note(0).contains(u"keeps its name"_s));
+    QCOMPARE(kept.count(Status::Unchanged), 1);
+    QCOMPARE(kept.numberedCount(), 0);
 }
 
 void TestRenamePlan::cycleStepsCannotBeCancelledApart()
