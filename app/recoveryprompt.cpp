@@ -1,5 +1,6 @@
 #include "app/recoveryprompt.h"
 
+#include "dialogs/reportbox.h"
 #include "engine/runrecovery.h"
 
 #include <QMessageBox>
@@ -22,6 +23,21 @@ void RecoveryPrompt::settleInterruptedRuns(QWidget *parent)
     box.setDefaultButton(undo);
     box.setEscapeButton(keep);
     box.exec();
-    recovery.recover(
-        box.clickedButton() == undo ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
+    const bool undone = box.clickedButton() == undo;
+    const RunRecovery::Report report
+        = recovery.recover(undone ? RunRecovery::Choice::Undo : RunRecovery::Choice::Keep);
+
+    // The same report as a run's: what was settled, what failed, and what the run never reached.
+    const int notReached = report.files - report.settled - int(report.failures.size());
+    QString note;
+    if (!undone && notReached > 0) {
+        note = notReached == 1
+            ? tr("1 file was not reached by the interrupted renaming and keeps its old name.")
+            : tr("%1 files were not reached by the interrupted renaming and keep their old names.")
+                  .arg(notReached);
+    }
+    ReportBox result({ report.files, undone ? tr("Renamed back") : tr("Kept"), report.settled,
+                         report.failures, note },
+        parent);
+    result.exec();
 }

@@ -250,25 +250,28 @@ QString RunRecovery::keepText()
     return tr("Keep them");
 }
 
-void RunRecovery::recover(Choice choice)
+RunRecovery::Report RunRecovery::recover(Choice choice)
 {
     log(question() + QLatin1Char(' ')
         + tr("Chosen: %1").arg(choice == Choice::Undo ? undoText() : keepText()));
+    Report report;
     for (Interrupted &run : found) {
         if (choice == Choice::Undo)
-            undo(run);
+            undo(run, report);
         else
-            keep(run);
+            keep(run, report);
     }
     found.clear();
+    return report;
 }
 
-void RunRecovery::undo(Interrupted &run)
+void RunRecovery::undo(Interrupted &run, Report &report)
 {
     QVector<int> reverted;
     RenameRun undoRun(
         UndoPlan::build(run.journal.plan, run.done, &reverted, run.journal.identities));
     int failed = 0;
+    QStringList &failures = report.failures;
     QObject::connect(
         &undoRun, &RenameRun::outcomesReady, &undoRun,
         [&](const QVector<RenameRun::Outcome> &outcomes) {
@@ -280,6 +283,8 @@ void RunRecovery::undo(Interrupted &run)
                 log(tr("Not renamed back: %1 -> %2: %3")
                         .arg(FileRenamer::joinPath(item.folder, item.oldName), item.newName,
                             outcome.reason));
+                failures.append(
+                    tr("%1 \u2192 %2: %3").arg(item.oldName, item.newName, outcome.reason));
             }
         },
         Qt::DirectConnection);
@@ -290,13 +295,16 @@ void RunRecovery::undo(Interrupted &run)
     undoRun.wait();
     const std::vector<bool> &undoDone = observer.done;
     const std::vector<bool> remaining = UndoPlan::remainingDone(run.done, reverted, undoDone);
-    log(tr("%1 files renamed back, %2 failed.")
-            .arg(RenameJournal::renamedFiles(undoRun.plan(), undoDone))
-            .arg(failed));
+    const int renamedBack = RenameJournal::renamedFiles(undoRun.plan(), undoDone);
+    // The files the undo set out to take back, a parked one among them.
+    report.files += RenameJournal::renamedFiles(
+        undoRun.plan(), std::vector<bool>(size_t(undoRun.plan().steps().size()), true));
+    report.settled += renamedBack;
+    log(tr("%1 files renamed back, %2 failed.").arg(renamedBack).arg(failed));
     close(run, remaining, std::find(remaining.begin(), remaining.end(), true) == remaining.end());
 }
 
-void RunRecovery::keep(Interrupted &run)
+void RunRecovery::keep(Interrupted &run, Report &report)
 {
     // An open cycle is closed as the run would have closed it; a file that still cannot go on
     // goes back to its old name.
@@ -338,8 +346,14 @@ void RunRecovery::keep(Interrupted &run)
         } else {
             log(tr("A file of the interrupted renaming stays named %1: %2")
                     .arg(FileRenamer::joinPath(item.folder, item.temporaryName), why));
+            report.failures.append(
+                tr("%1 \u2192 %2: %3").arg(item.oldName, item.temporaryName, why));
         }
     }
+    // The files the run was to rename: those all its steps would have renamed.
+    report.files += RenameJournal::renamedFiles(
+        run.journal.plan, std::vector<bool>(size_t(steps.size()), true));
+    report.settled += RenameJournal::renamedFiles(run.journal.plan, run.done);
     close(run, run.done, false);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <vector>
@@ -56,8 +57,17 @@ public:
     static QString undoText();
     static QString keepText();
 
+    // What recover did, for its report: of the files the interrupted runs had renamed (Undo) or
+    // were to rename (Keep), how many are back at their old names or keep their new ones, and
+    // one line ("old → new: reason") per file that could not be settled.
+    struct Report
+    {
+        int files = 0;
+        int settled = 0;
+        QStringList failures;
+    };
     // Carries out the choice for every interrupted run, newest first, and logs it.
-    void recover(Choice choice);
+    Report recover(Choice choice);
 
     // Where the steps of an interrupted run had got to, from the journal and the disk.
     static std::vector<bool> stepsDone(const RenameJournal &journal);
@@ -69,8 +79,8 @@ private:
         RenameJournal journal;
         std::vector<bool> done;
     };
-    void undo(Interrupted &run);
-    void keep(Interrupted &run);
+    void undo(Interrupted &run, Report &report);
+    void keep(Interrupted &run, Report &report);
     void close(const Interrupted &run, const std::vector<bool> &done, bool undone);
     // Settles what a summary's journal needs without a question; true when nothing is left to
     // ask about it.

@@ -207,9 +207,10 @@ private:
     // they are), its folders are no longer watched (each rename would be a change to hear of),
     // and the path index is released while many rows change their paths.
     void leavePreviewForRun();
-    // "Total N", "<doneLabel> M", "Failed K" with one detail line per failure; also logged.
-    void showRenameReport(
-        int total, const QString &doneLabel, int done, const QStringList &failures);
+    // "Total N", "<doneLabel> M", "Failed K" with one detail line per failure and the note (a
+    // cancel) under them; also logged.
+    void showRenameReport(int total, const QString &doneLabel, int done,
+        const QStringList &failures, const QString &note = QString());
     // Logs why a run could not start and says it in a warning box.
     void showRunError(const QString &error);
 

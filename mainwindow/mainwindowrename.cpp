@@ -2,6 +2,7 @@
 
 #include "base/applog.h"
 #include "dialogs/messageboxes.h"
+#include "dialogs/reportbox.h"
 #include "engine/filerenamer.h"
 #include "engine/renameplan.h"
 #include "engine/renamerun.h"
@@ -22,6 +23,8 @@ struct RunTally
 {
     int processed = 0;
     QStringList failures; // one line per failed file: old name, new name, reason
+    int toRename = 0; // files the run sets out to rename
+    int reached = 0; // of those, files the run has tried
 };
 
 void noteFailure(RunTally &tally, const RenamePlan::Item &item, const QString &reason)
@@ -66,12 +69,15 @@ void MainWindow::on_buttonRename_clicked()
         const RenamePlan::Item &item = plan.items().at(i);
         if (item.status == RenamePlan::Status::Unchanged)
             ++tally.processed;
+        else if (item.status == RenamePlan::Status::Rename)
+            ++tally.toRename;
         else if (FileListDelegate::isConflict(int(item.status)))
             noteFailure(tally, item, plan.reason(int(i)));
     }
     connect(&run, &RenameRun::outcomesReady, this, [&](const QVector<RenameRun::Outcome> &batch) {
         for (const RenameRun::Outcome &outcome : batch) {
             const RenamePlan::Item &item = plan.items().at(outcome.item);
+            ++tally.reached;
             if (!outcome.renamed) {
                 noteFailure(tally, item, outcome.reason);
                 // Neither name could be had: the log and the row say where the file is now.
@@ -96,7 +102,9 @@ void MainWindow::on_buttonRename_clicked()
     dialog.setWindowTitle(tr("Please wait"));
     dialog.setTotal(int(plan.steps().size()));
     QString startError;
-    connect(&run, &RenameRun::finished, &dialog, [&](bool, const QString &error) {
+    bool cancelled = false;
+    connect(&run, &RenameRun::finished, &dialog, [&](bool wasCancelled, const QString &error) {
+        cancelled = wasCancelled;
         startError = error;
         dialog.workerEnded();
     });
@@ -109,7 +117,9 @@ void MainWindow::on_buttonRename_clicked()
         showRunError(startError);
         return;
     }
-    showRenameReport(total, tr("Processed"), tally.processed, tally.failures);
+    const int notReached = tally.toRename - tally.reached;
+    showRenameReport(total, tr("Processed"), tally.processed, tally.failures,
+        cancelled && notReached > 0 ? ReportBox::cancelledRunNote(notReached) : QString());
 }
 
 void MainWindow::leavePreviewForRun()
@@ -135,19 +145,8 @@ void MainWindow::showRunError(const QString &error)
 }
 
 void MainWindow::showRenameReport(
-    int total, const QString &doneLabel, int done, const QStringList &failures)
+    int total, const QString &doneLabel, int done, const QStringList &failures, const QString &note)
 {
-    const QString report = tr("Total") + QLatin1Char(' ') + QString::number(total)
-        + QLatin1Char('\n') + doneLabel + QLatin1Char(' ') + QString::number(done)
-        + QLatin1Char('\n') + tr("Failed") + QLatin1Char(' ') + QString::number(failures.size());
-    QMessageBox box(this);
-    box.setWindowTitle(tr("Report"));
-    box.setIcon(QMessageBox::Information);
-    box.setStyleSheet(QStringLiteral("QLabel{color:#444;font: bold 10pt}"));
-    box.setText(report);
-    if (!failures.isEmpty())
-        box.setDetailedText(failures.join(QLatin1Char('\n')));
-    MessageBoxes::addCloseButton(box, tr("Close"));
-    AppLog::instance()->write(QString(report).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    ReportBox box({ total, doneLabel, done, failures, note }, this);
     box.exec();
 }

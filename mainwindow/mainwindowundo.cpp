@@ -1,6 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "base/applog.h"
+#include "dialogs/reportbox.h"
 #include "engine/filerenamer.h"
 #include "engine/journalstore.h"
 #include "engine/undorun.h"
@@ -12,6 +13,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QToolButton>
+
+#include <algorithm>
 
 void MainWindow::setupUndo()
 {
@@ -65,10 +68,12 @@ void MainWindow::undoLastRun()
     leavePreviewForRun();
 
     int renamedBack = 0;
+    int reached = 0;
     QStringList failures;
     connect(&undo, &UndoRun::outcomesReady, this, [&](const QVector<RenameRun::Outcome> &batch) {
         for (const RenameRun::Outcome &outcome : batch) {
             const RenamePlan::Item &item = plan.items().at(outcome.item);
+            ++reached;
             if (!outcome.renamed) {
                 failures.append(failureLine(item.oldName, item.newName, outcome.reason));
                 continue;
@@ -85,7 +90,9 @@ void MainWindow::undoLastRun()
     dialog.setWindowTitle(tr("Please wait"));
     dialog.setTotal(int(plan.steps().size()));
     QString startError;
-    connect(&undo, &UndoRun::finished, &dialog, [&](bool, const QString &runError) {
+    bool cancelled = false;
+    connect(&undo, &UndoRun::finished, &dialog, [&](bool wasCancelled, const QString &runError) {
+        cancelled = wasCancelled;
         startError = runError;
         dialog.workerEnded();
     });
@@ -102,5 +109,9 @@ void MainWindow::undoLastRun()
         showRunError(startError);
         return;
     }
-    showRenameReport(undo.reverted().renamedFiles, tr("Renamed back"), renamedBack, failures);
+    const auto toReach = std::count_if(plan.items().cbegin(), plan.items().cend(),
+        [](const RenamePlan::Item &item) { return item.status == RenamePlan::Status::Rename; });
+    const int notReached = int(toReach) - reached;
+    showRenameReport(undo.reverted().renamedFiles, tr("Renamed back"), renamedBack, failures,
+        cancelled && notReached > 0 ? ReportBox::cancelledUndoNote(notReached) : QString());
 }

@@ -31,6 +31,7 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <unistd.h>
@@ -99,6 +100,9 @@ public:
     QString reportTitle;
     QString reportText;
     QString reportDetails;
+    QString reportNote;
+    bool reportDetailsFit = false; // the box is wider than its longest detail line
+    bool reportResizable = false;
     QMessageBox::Icon reportIcon = QMessageBox::NoIcon;
     QString reportStyleSheet;
     QString closeText;
@@ -124,6 +128,13 @@ private:
             reportTitle = box->windowTitle();
             reportText = box->text();
             reportDetails = box->detailedText();
+            reportNote = box->informativeText();
+            int widest = 0;
+            for (const QString &line : box->detailedText().split(u'\n'))
+                widest = std::max(widest, QFontMetrics(box->font()).horizontalAdvance(line));
+            reportDetailsFit = box->width() > widest + 40;
+            reportResizable = box->isSizeGripEnabled() && box->maximumWidth() > box->width()
+                && box->maximumHeight() > box->height();
             reportIcon = box->icon();
             reportStyleSheet = box->styleSheet();
             const QList<QAbstractButton *> buttons = box->buttons();
@@ -712,11 +723,15 @@ void TestRenameRun::cancelStopsBeforeTheNextStep()
     runAndAnswer(answerer);
     RenameRun::setBeforeStepHook({});
 
+    // The report says that the run was cancelled, and how many files it did not reach.
+    const QString note
+        = u"The renaming was cancelled: 2 files were not reached and keep their names."_s;
     QCOMPARE(answerer.reportText, u"Total 4\nProcessed 2\nFailed 0"_s);
+    QCOMPARE(answerer.reportNote, note);
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
         (QStringList{ u"f2.txt"_s, u"f3.txt"_s, u"g0.txt"_s, u"g1.txt"_s }));
     QCOMPARE(takeLogMessages(),
-        (QStringList{ u"File renaming started"_s, u"Total 4 Processed 2 Failed 0"_s }));
+        (QStringList{ u"File renaming started"_s, u"Total 4 Processed 2 Failed 0 "_s + note }));
 }
 
 // The preview works the new names out before the run; whatever changes in between, the run
@@ -875,6 +890,9 @@ void TestRenameRun::reportListsEachFailure()
     QVERIFY(details.at(0).startsWith(u"a2.txt \u2192 a.txt: "_s));
     QVERIFY(details.at(0).contains(u"a1.txt"_s));
     QVERIFY(details.at(1).startsWith(u"b.txt \u2192 c.txt: "_s));
+    // Resizable, and wide enough that a detail line does not wrap into a narrow strip.
+    QVERIFY(answerer.reportResizable);
+    QVERIFY(answerer.reportDetailsFit);
     QCOMPARE(QFile(folder + u"/c.txt"_s).size(), qint64(7));
 }
 

@@ -1,6 +1,6 @@
 // Undo Last Run in the window: the toolbar button and Ctrl+Z, the report, the rows.
-#include "base/applog.h"
 #include "app/recoveryprompt.h"
+#include "base/applog.h"
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "engine/filerenamer.h"
@@ -172,13 +172,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("undo") << u"buttonRecoveryUndo"_s << QStringList{ u"a"_s, u"b"_s, u"c"_s };
-        QTest::newRow("keep") << u"buttonRecoveryKeep"_s << QStringList{ u"a"_s, u"b"_s, u"z"_s };
+        QTest::addColumn<QString>("report");
+        // Undo: c back from z and a from its temporary name; keep: all three renamed.
+        QTest::newRow("undo") << u"buttonRecoveryUndo"_s << QStringList{ u"a"_s, u"b"_s, u"c"_s }
+                              << u"Total 2\nRenamed back 2\nFailed 0"_s;
+        QTest::newRow("keep") << u"buttonRecoveryKeep"_s << QStringList{ u"a"_s, u"b"_s, u"z"_s }
+                              << u"Total 3\nKept 3\nFailed 0"_s;
     }
     void interruptedRunIsAskedAbout()
     {
         QFETCH(QString, answer);
         QFETCH(QStringList, after);
+        QFETCH(QString, report);
         window.reset();
         // A swap of a and b and c -> z, killed with a parked under its temporary name and c
         // renamed.
@@ -202,17 +207,29 @@ private Q_SLOTS:
                 FileRenamer::Result::Renamed);
         AppLog::instance()->clearPending();
 
+        // The question, then the report that ends the recovery.
         QString question;
-        QTimer::singleShot(0, this, [&] {
+        QString shownReport;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+            if (!box)
+                return;
+            if (box->objectName() == u"reportBox"_s) {
+                shownReport = box->text();
+                box->buttons().first()->click();
+                return;
+            }
             question = box->text();
             auto *button = box->findChild<QPushButton *>(answer);
             QVERIFY(button && !button->toolTip().isEmpty());
             button->click();
         });
+        answerer.start(0);
         RecoveryPrompt::settleInterruptedRuns();
+        answerer.stop();
         QCOMPARE(question, u"The last renaming was interrupted after about 1 of 3 files."_s);
+        QCOMPARE(shownReport, report);
         QCOMPARE(names(), after);
         for (const QString &name : after) {
             QFile file(files->filePath(name));

@@ -475,16 +475,8 @@
         <translation>Umbenennen der Dateien gestartet</translation>
     </message>
     <message>
-        <source>Total</source>
-        <translation>Gesamt</translation>
-    </message>
-    <message>
         <source>Processed</source>
         <translation>Verarbeitet</translation>
-    </message>
-    <message>
-        <source>Failed</source>
-        <translation>Fehlgeschlagen</translation>
     </message>
     <message>
         <source>Could not rename file</source>
@@ -939,6 +931,22 @@
         <source>Leaves the files renamed so far under their new names</source>
         <translation>Lässt die bisher umbenannten Dateien unter ihren neuen Namen</translation>
     </message>
+    <message>
+        <source>1 file was not reached by the interrupted renaming and keeps its old name.</source>
+        <translation>1 Datei wurde vom unterbrochenen Umbenennen nicht erreicht und behält ihren alten Namen.</translation>
+    </message>
+    <message>
+        <source>%1 files were not reached by the interrupted renaming and keep their old names.</source>
+        <translation>%1 Dateien wurden vom unterbrochenen Umbenennen nicht erreicht und behalten ihre alten Namen.</translation>
+    </message>
+    <message>
+        <source>Renamed back</source>
+        <translation>Zurückbenannt</translation>
+    </message>
+    <message>
+        <source>Kept</source>
+        <translation>Behalten</translation>
+    </message>
 </context>
 <context>
     <name>RenamePlan</name>
@@ -1008,6 +1016,41 @@
     <message>
         <source>Another file has taken its name since.</source>
         <translation>Eine andere Datei hat inzwischen ihren Namen übernommen.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportBox</name>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The renaming was cancelled: 1 file was not reached and keeps its name.</source>
+        <translation>Das Umbenennen wurde abgebrochen: 1 Datei wurde nicht erreicht und behält ihren Namen.</translation>
+    </message>
+    <message>
+        <source>The renaming was cancelled: %1 files were not reached and keep their names.</source>
+        <translation>Das Umbenennen wurde abgebrochen: %1 Dateien wurden nicht erreicht und behalten ihre Namen.</translation>
+    </message>
+    <message>
+        <source>The undo was cancelled: 1 file was not reached and keeps its new name.</source>
+        <translation>Das Rückgängigmachen wurde abgebrochen: 1 Datei wurde nicht erreicht und behält ihren neuen Namen.</translation>
+    </message>
+    <message>
+        <source>The undo was cancelled: %1 files were not reached and keep their new names.</source>
+        <translation>Das Rückgängigmachen wurde abgebrochen: %1 Dateien wurden nicht erreicht und behalten ihre neuen Namen.</translation>
     </message>
 </context>
 <context>
@@ -1358,6 +1401,10 @@
     <message>
         <source>It is no longer the file, or the folder, the renaming recorded.</source>
         <translation>Es ist nicht mehr die Datei oder der Ordner, die die Umbenennung vermerkt hat.</translation>
+    </message>
+    <message>
+        <source>%1 → %2: %3</source>
+        <translation>%1 → %2: %3</translation>
     </message>
 </context>
 <context>
