@@ -5,6 +5,7 @@
 #include "metadata/metadatacache.h"
 #include "rules/changecaserule.h"
 #include "rules/enumeraterule.h"
+#include "rules/formatrule.h"
 #include "rules/insertmetadatarule.h"
 #include "rules/inserttextrule.h"
 #include "rules/replacerule.h"
@@ -31,15 +32,24 @@
 void MainWindow::registerRules()
 {
     // The order fixes the page indexes the chooser stores: Replace is page 0, Enumerate page 4,
-    // Insert Metadata page 5.
+    // Insert Metadata page 5, Format page 6.
     const QList<RizevaVule *> kinds = { new ReplaceRule, new TrimRule, new ChangeCaseRule,
-        new InsertTextRule, new EnumerateRule, new InsertMetadataRule };
+        new InsertTextRule, new EnumerateRule, new InsertMetadataRule, new FormatRule };
     for (RizevaVule *kind : kinds) {
         RulePage *page = kind->createPage(ui->stackedWidgetRules);
         rulesByPage.insert(ui->stackedWidgetRules->addWidget(page), kind);
     }
     metadataCache = new MetadataCache(this);
     connect(metadataCache, &MetadataCache::fieldsChanged, this, &MainWindow::previewFilesOf);
+    // Pages that show an example take the current row's file.
+    connect(ui->listWidgetFiles, &QListWidget::currentRowChanged, this, [this](int row) {
+        const QString path
+            = row >= 0 ? FileListItem::pathOf(ui->listWidgetFiles->item(row)) : QString();
+        for (int page = 0; page < ui->stackedWidgetRules->count(); ++page) {
+            if (auto *rulePage = qobject_cast<RulePage *>(ui->stackedWidgetRules->widget(page)))
+                rulePage->setSample(path, row);
+        }
+    });
 }
 
 void MainWindow::previewFilesOf(const QStringList &paths)
@@ -68,8 +78,9 @@ bool MainWindow::waitForFileFields()
     for (int row = 0; row < list->count(); ++row)
         paths.append(FileListItem::pathOf(list->item(row)));
     // Files changed since the preview are read again, so the run never uses stale fields.
-    metadataCache->recheck(paths);
-    if (metadataCache->isSettled(paths))
+    const int hashKinds = Rules::chainContentHashes(activeRules);
+    metadataCache->recheck(paths, hashKinds);
+    if (metadataCache->isSettled(paths, hashKinds))
         return true;
     ProgressDialog dialog(this);
     dialog.setWindowTitle(tr("Please wait"));

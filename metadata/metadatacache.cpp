@@ -1,5 +1,6 @@
 #include "metadata/metadatacache.h"
 
+#include "metadata/contenthashcache.h"
 #include "metadata/metadatareader.h"
 
 #include <QDebug>
@@ -58,6 +59,9 @@ MetadataCache::MetadataCache(QObject *parent)
     watchdog.setInterval(std::min(readLimitMs / 2, 1000));
     connect(&watchdog, &QTimer::timeout, this, &MetadataCache::giveUpStuckReads);
     clock.start();
+    hashCache = new ContentHashCache(this);
+    connect(hashCache, &ContentHashCache::hashesChanged, this, &MetadataCache::noteChanged);
+    connect(hashCache, &ContentHashCache::settled, this, &MetadataCache::emitSettledWhenIdle);
 }
 
 MetadataCache::~MetadataCache()
@@ -97,8 +101,45 @@ const FileMetadata *MetadataCache::fields(const QString &path)
     return &found->fields;
 }
 
-void MetadataCache::recheck(const QStringList &paths)
+const FileHashes *MetadataCache::hashes(const QString &path, int kinds)
 {
+    const FileMetadata *known = fields(path);
+    return known ? hashCache->hashes(path, kinds, known->size, known->modified)
+                 : hashCache->hashes(path, kinds);
+}
+
+bool MetadataCache::isIdle() const
+{
+    return outstanding == 0 && hashCache->isIdle();
+}
+
+int MetadataCache::filesHashed() const
+{
+    return hashCache->filesHashed();
+}
+
+void MetadataCache::noteChanged(const QStringList &paths)
+{
+    changed.append(paths);
+    if (!changedTimer.isActive())
+        changedTimer.start();
+}
+
+void MetadataCache::emitSettledWhenIdle()
+{
+    if (!isIdle()) {
+        if (!changed.isEmpty() && !changedTimer.isActive())
+            changedTimer.start();
+        return;
+    }
+    changedTimer.stop();
+    emitChanged();
+    Q_EMIT settled();
+}
+
+void MetadataCache::recheck(const QStringList &paths, int hashKinds)
+{
+    hashCache->request(paths, hashKinds);
     for (const QString &path : paths) {
         auto found = entries.find(path);
         if (found == entries.end())
@@ -108,17 +149,19 @@ void MetadataCache::recheck(const QStringList &paths)
     }
 }
 
-bool MetadataCache::isSettled(const QStringList &paths) const
+bool MetadataCache::isSettled(const QStringList &paths, int hashKinds) const
 {
-    return std::all_of(paths.cbegin(), paths.cend(), [this](const QString &path) {
-        const auto found = entries.constFind(path);
-        return found != entries.cend() && found->hasFields && !found->busy;
-    });
+    return hashCache->isSettled(paths, hashKinds)
+        && std::all_of(paths.cbegin(), paths.cend(), [this](const QString &path) {
+               const auto found = entries.constFind(path);
+               return found != entries.cend() && found->hasFields && !found->busy;
+           });
 }
 
 void MetadataCache::clear()
 {
     entries.clear();
+    hashCache->clear();
     changed.clear();
     outstanding -= int(queued.size());
     queued.clear();
@@ -204,6 +247,7 @@ void MetadataCache::applyResults(const QList<Result> &results)
         found->fields = result.fields;
         found->hasFields = true;
         ++readCount;
+        hashCache->refresh(result.path, result.fields.size, result.fields.modified);
         changed.append(result.path);
     }
     if (outstanding > 0) {
@@ -212,9 +256,7 @@ void MetadataCache::applyResults(const QList<Result> &results)
         return;
     }
     watchdog.stop();
-    changedTimer.stop();
-    emitChanged();
-    Q_EMIT settled();
+    emitSettledWhenIdle();
 }
 
 void MetadataCache::giveUpStuckReads()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class ContentHashCache;
 class QThreadPool;
 
 // The fields of the listed files, read once on worker threads and kept by path together with
@@ -42,13 +43,17 @@ public:
     ~MetadataCache() override;
 
     const FileMetadata *fields(const QString &path) override;
+    // Worked out by the content hash cache; worked out again when the file's fields are.
+    const FileHashes *hashes(const QString &path, int kinds) override;
 
-    // Queues a look at every path: unknown files are read, known ones are confirmed or read again.
-    void recheck(const QStringList &paths);
-    // No path is being read or confirmed, and each has been asked for since it was last forgotten.
-    bool isSettled(const QStringList &paths) const;
-    // Nothing is being read or confirmed at all.
-    bool isIdle() const { return outstanding == 0; }
+    // Queues a look at every path: unknown files are read, known ones are confirmed or read again;
+    // files that lack one of the hashKinds (ContentHashes::Kind flags) are hashed.
+    void recheck(const QStringList &paths, int hashKinds = 0);
+    // No path is being read, confirmed or hashed, and each has been asked for since it was last
+    // forgotten.
+    bool isSettled(const QStringList &paths, int hashKinds = 0) const;
+    // Nothing is being read, confirmed or hashed at all.
+    bool isIdle() const;
 
     // How long a confirmed file is handed out before it is looked at again; 0 looks at it on every
     // lookup. Two seconds by default: long enough for one preview of many files to confirm each
@@ -60,6 +65,7 @@ public:
     void setReader(Reader reader) { readFile = std::move(reader); }
     // Files whose content was read since the cache was made (tests and the benchmark count them).
     int filesRead() const { return readCount; }
+    int filesHashed() const;
     // Forgets every file.
     void clear();
 
@@ -101,12 +107,15 @@ private:
     void applyResults(const QList<Result> &results);
     void giveUpStuckReads();
     void emitChanged();
+    void noteChanged(const QStringList &paths);
+    void emitSettledWhenIdle();
 
     QHash<QString, Entry> entries;
     QList<Job> queued;
     QList<std::shared_ptr<Task>> running;
     QStringList changed;
     QThreadPool *pool = nullptr; // owned, unless a thread in it was given up
+    ContentHashCache *hashCache = nullptr;
     std::shared_ptr<Shared> shared;
     Reader readFile;
     QTimer changedTimer;

@@ -1,3 +1,11 @@
 #include "metadata/metadatasource.h"
 
+#include "metadata/contenthashes.h"
+
 MetadataSource::~MetadataSource() = default;
+
+const FileHashes *MetadataSource::hashes(const QString &, int)
+{
+    static const FileHashes none;
+    return &none;
+}

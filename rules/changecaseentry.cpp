@@ -3,9 +3,7 @@
 #include <QChar>
 #include <QCoreApplication>
 
-namespace {
-
-QString upperFirstLetters(const QString &text)
+QString ChangeCaseEntry::upperFirstLetters(const QString &text)
 {
     QString result;
     result.reserve(text.size());
@@ -24,8 +22,6 @@ QString upperFirstLetters(const QString &text)
     }
     return result;
 }
-
-} // namespace
 
 QString ChangeCaseEntry::applyTo(QString name) const
 {

@@ -14,6 +14,8 @@ public:
     // is lowered. Otherwise the string's own lower- or upper-case conversion. Exactly one mode is
     // expected to be set; with none the name is returned as it is.
     QString applyTo(QString name) const;
+    // The text with the first letter of each word upper-cased, as the first-letters mode does.
+    static QString upperFirstLetters(const QString &text);
     // The translated name of the mode (context "Rules").
     QString describe() const;
 

@@ -2,6 +2,7 @@
 
 #include "rules/changecaseentry.h"
 #include "rules/enumerateentry.h"
+#include "rules/formatentry.h"
 #include "rules/insertmetadataentry.h"
 #include "rules/inserttextentry.h"
 #include "rules/replaceentry.h"
@@ -122,6 +123,9 @@ void writeEntry(QDomElement &rule, const RuleEntry &entry)
         set("fallback", metadata->fallback);
         setNumber("position", metadata->position);
         set("fromStart", boolText(metadata->fromStart));
+    } else if (const auto *format = dynamic_cast<const FormatEntry *>(&entry)) {
+        set("template", format->templateText());
+        set("match", format->matchText());
     }
 }
 
@@ -180,6 +184,17 @@ std::unique_ptr<RuleEntry> readEntry(const QDomElement &rule, QString &problem)
         metadata->position = in.number(QStringLiteral("position"), 0, maxPosition);
         metadata->fromStart = in.flag(QStringLiteral("fromStart"));
         entry = std::move(metadata);
+    } else if (kind == QLatin1String("Format")) {
+        auto format = std::make_unique<FormatEntry>();
+        const QString text = in.text(QStringLiteral("template"));
+        const QString match = rule.attribute(QStringLiteral("match"));
+        format->setTemplate(text, match);
+        if (!format->problem().isEmpty() && in.problem.isEmpty())
+            in.problem = tr("the value \"%1\" of %2 cannot be used")
+                             .arg(format->problemInMatch() ? match : text,
+                                 format->problemInMatch() ? QStringLiteral("match")
+                                                          : QStringLiteral("template"));
+        entry = std::move(format);
     } else {
         problem = tr("the rule kind \"%1\" is unknown").arg(kind);
         return nullptr;
@@ -218,12 +233,12 @@ RuleChainOptions readOptions(const QDomElement &element, QString &problem)
 {
     Attributes in(element);
     RuleChainOptions options;
-    const QString whenTaken = element.attribute(QStringLiteral("whenTaken"),
-        QString::fromLatin1(whenTakenText(options.whenTaken)));
+    const QString whenTaken = element.attribute(
+        QStringLiteral("whenTaken"), QString::fromLatin1(whenTakenText(options.whenTaken)));
     bool known = false;
-    for (const auto value : { RuleChainOptions::WhenTaken::MarkConflict,
-             RuleChainOptions::WhenTaken::AddNumber,
-             RuleChainOptions::WhenTaken::LeaveUnchanged }) {
+    for (const auto value :
+        { RuleChainOptions::WhenTaken::MarkConflict, RuleChainOptions::WhenTaken::AddNumber,
+            RuleChainOptions::WhenTaken::LeaveUnchanged }) {
         if (whenTaken == QLatin1String(whenTakenText(value))) {
             options.whenTaken = value;
             known = true;
@@ -236,8 +251,8 @@ RuleChainOptions readOptions(const QDomElement &element, QString &problem)
         = element.attribute(QStringLiteral("numberPattern"), options.numberPattern);
     options.companions = in.flagOr(QStringLiteral("companions"), options.companions);
     if (element.hasAttribute(QStringLiteral("sidecars")))
-        options.sidecarExtensions = element.attribute(QStringLiteral("sidecars"))
-                                        .split(u' ', Qt::SkipEmptyParts);
+        options.sidecarExtensions
+            = element.attribute(QStringLiteral("sidecars")).split(u' ', Qt::SkipEmptyParts);
     problem = in.problem;
     return options;
 }
@@ -266,6 +281,8 @@ QString kindOf(const RuleEntry &entry)
         return QStringLiteral("ChangeCase");
     if (dynamic_cast<const InsertMetadataEntry *>(&entry))
         return QStringLiteral("InsertMetadata");
+    if (dynamic_cast<const FormatEntry *>(&entry))
+        return QStringLiteral("Format");
     return QString();
 }
 

@@ -15,3 +15,6 @@ void RulePage::changeEvent(QEvent *event)
     }
     QWidget::changeEvent(event);
 }
+
+void RulePage::setSample(const QString &, int)
+{ }

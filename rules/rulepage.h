@@ -12,6 +12,9 @@ public:
 
     // Sets every text of the page through the translator in context "Rules".
     virtual void retranslate() = 0;
+    // The file the list's current row holds (empty path: none) and its row, for pages that show
+    // an example of their rule. Ignored by default.
+    virtual void setSample(const QString &path, int row);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -382,7 +382,8 @@ void TestLanguages::germanCatalogueRetextsMainWindow()
     QCOMPARE(comboTexts(combo),
         QStringList({ QStringLiteral("Ersetzen"), QStringLiteral("Groß-/Kleinschreibung"),
             QStringLiteral("Kürzen"), QStringLiteral("Metadaten einfügen"),
-            QStringLiteral("Nummerieren"), QStringLiteral("Text einfügen") }));
+            QStringLiteral("Nummerieren"), QStringLiteral("Text einfügen"),
+            QStringLiteral("Vorlage") }));
     QCOMPARE(combo->currentText(), QStringLiteral("Nummerieren"));
     QCOMPARE(pages->currentIndex(), 4);
 
@@ -395,8 +396,8 @@ void TestLanguages::germanCatalogueRetextsMainWindow()
     QCOMPARE(ruleTree->topLevelItem(0)->text(0), QStringLiteral("Enumerate"));
     QCOMPARE(comboTexts(combo),
         QStringList({ QStringLiteral("Change Case"), QStringLiteral("Enumerate"),
-            QStringLiteral("Insert Metadata"), QStringLiteral("Insert Text"),
-            QStringLiteral("Replace"), QStringLiteral("Trim") }));
+            QStringLiteral("Format"), QStringLiteral("Insert Metadata"),
+            QStringLiteral("Insert Text"), QStringLiteral("Replace"), QStringLiteral("Trim") }));
     QCOMPARE(combo->currentText(), QStringLiteral("Enumerate"));
     QCOMPARE(pages->currentIndex(), 4);
 }

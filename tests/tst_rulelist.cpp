@@ -52,8 +52,8 @@ public:
     }
 };
 
-const QStringList englishOrder = { u"Change Case"_s, u"Enumerate"_s, u"Insert Metadata"_s,
-    u"Insert Text"_s, u"Replace"_s, u"Trim"_s };
+const QStringList englishOrder = { u"Change Case"_s, u"Enumerate"_s, u"Format"_s,
+    u"Insert Metadata"_s, u"Insert Text"_s, u"Replace"_s, u"Trim"_s };
 
 } // namespace
 
@@ -449,8 +449,8 @@ void TestRuleList::languageChangeKeepsShownKind()
 
     QVERIFY(QCoreApplication::installTranslator(&translator));
     QTRY_COMPARE(chooserTexts(),
-        QStringList({ u"Einfügen"_s, u"Ersetzen"_s, u"Kürzen"_s, u"Metadaten"_s, u"Nummerieren"_s,
-            u"Schreibweise"_s }));
+        QStringList({ u"Einfügen"_s, u"Ersetzen"_s, u"Format"_s, u"Kürzen"_s, u"Metadaten"_s,
+            u"Nummerieren"_s, u"Schreibweise"_s }));
     QCOMPARE(chooser->currentText(), u"Kürzen"_s);
     QCOMPARE(pages->currentIndex(), 1);
     QCOMPARE(tree->topLevelItem(0)->text(0), u"Kürzen"_s);

@@ -1336,6 +1336,294 @@
         <source>Added to the number from one file to the next; negative counts down</source>
         <translation>Wird von Datei zu Datei zur Zahl addiert; negativ zählt abwärts</translation>
     </message>
+    <message>
+        <source>A &quot;}&quot; closes no field; write &quot;}}&quot; for a brace.</source>
+        <translation>Ein „}“ schließt kein Feld; für eine Klammer „}}“ schreiben.</translation>
+    </message>
+    <message>
+        <source>A field cannot hold &quot;{&quot;; write &quot;\{&quot; for a brace in it.</source>
+        <translation>Ein Feld kann kein „{“ enthalten; für eine Klammer darin „\{“ schreiben.</translation>
+    </message>
+    <message>
+        <source>The field is not closed: a &quot;}&quot; is missing.</source>
+        <translation>Das Feld ist nicht geschlossen: Ein „}“ fehlt.</translation>
+    </message>
+    <message>
+        <source>The field has no name.</source>
+        <translation>Das Feld hat keinen Namen.</translation>
+    </message>
+    <message>
+        <source>The value &quot;%1&quot; cannot be used for the field &quot;%2&quot;.</source>
+        <translation>Der Wert „%1“ ist für das Feld „%2“ nicht verwendbar.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; takes no value.</source>
+        <translation>Das Feld „%1“ nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <source>The counter&apos;s start must be a whole number from %1 to %2.</source>
+        <translation>Der Start des Zählers muss eine ganze Zahl von %1 bis %2 sein.</translation>
+    </message>
+    <message>
+        <source>The counter&apos;s step must be a whole number from %1 to %2.</source>
+        <translation>Die Schrittweite des Zählers muss eine ganze Zahl von %1 bis %2 sein.</translation>
+    </message>
+    <message>
+        <source>The counter&apos;s option &quot;%1&quot; is unknown; use a width, start=, step= or folder.</source>
+        <translation>Die Option „%1“ des Zählers ist unbekannt; möglich sind eine Breite, start=, step= oder folder.</translation>
+    </message>
+    <message>
+        <source>There is no group %1.</source>
+        <translation>Es gibt keine Gruppe %1.</translation>
+    </message>
+    <message>
+        <source>The hash &quot;%1&quot; can be cut to 1 to 64 characters.</source>
+        <translation>Der Hash „%1“ lässt sich auf 1 bis 64 Zeichen kürzen.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; is unknown.</source>
+        <translation>Das Feld „%1“ ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>The transform &quot;%1&quot; is unknown.</source>
+        <translation>Die Umwandlung „%1“ ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>The transform &quot;%1&quot; needs a number of characters, as in &quot;%1:3&quot;.</source>
+        <translation>Die Umwandlung „%1“ braucht eine Anzahl Zeichen, wie in „%1:3“.</translation>
+    </message>
+    <message>
+        <source>The transform &quot;%1&quot; takes no value.</source>
+        <translation>Die Umwandlung „%1“ nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <source>Groups need a Match expression.</source>
+        <translation>Gruppen brauchen einen Suchausdruck.</translation>
+    </message>
+    <message>
+        <source>The Match expression has no group named &quot;%1&quot;.</source>
+        <translation>Der Suchausdruck hat keine Gruppe namens „%1“.</translation>
+    </message>
+    <message>
+        <source>The Match expression has no group %1.</source>
+        <translation>Der Suchausdruck hat keine Gruppe %1.</translation>
+    </message>
+    <message>
+        <source>its %1 hash</source>
+        <translation>ihren %1-Hash</translation>
+    </message>
+    <message>
+        <source>The Match expression is not valid at character %1: %2</source>
+        <translation>Der Suchausdruck ist bei Zeichen %1 ungültig: %2</translation>
+    </message>
+    <message>
+        <source>The template is not valid at character %1: %2</source>
+        <translation>Die Vorlage ist bei Zeichen %1 ungültig: %2</translation>
+    </message>
+    <message>
+        <source>The name does not match the Format rule&apos;s expression and stays as it is.</source>
+        <translation>Der Name passt nicht zum Suchausdruck der Vorlage-Regel und bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>The Format rule&apos;s expression gave up on the name (it takes too many steps); the name stays as it is.</source>
+        <translation>Der Suchausdruck der Vorlage-Regel hat beim Namen aufgegeben (er braucht zu viele Schritte); der Name bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Vorlage</translation>
+    </message>
+    <message>
+        <source>The name so far, without its extension</source>
+        <translation>Der bisherige Name ohne Endung</translation>
+    </message>
+    <message>
+        <source>The extension with its dot</source>
+        <translation>Die Endung mit ihrem Punkt</translation>
+    </message>
+    <message>
+        <source>The file&apos;s name before the rules</source>
+        <translation>Der Name der Datei vor den Regeln</translation>
+    </message>
+    <message>
+        <source>The name of the file&apos;s folder</source>
+        <translation>Der Name des Ordners der Datei</translation>
+    </message>
+    <message>
+        <source>The name of the folder above it</source>
+        <translation>Der Name des Ordners darüber</translation>
+    </message>
+    <message>
+        <source>A counter of three digits: 001, 002, …</source>
+        <translation>Ein Zähler mit drei Ziffern: 001, 002, …</translation>
+    </message>
+    <message>
+        <source>A counter that starts again in each folder</source>
+        <translation>Ein Zähler, der in jedem Ordner neu beginnt</translation>
+    </message>
+    <message>
+        <source>A counter from 10 down</source>
+        <translation>Ein Zähler von 10 abwärts</translation>
+    </message>
+    <message>
+        <source>The date the picture was taken</source>
+        <translation>Das Datum der Aufnahme</translation>
+    </message>
+    <message>
+        <source>The date the file was last changed</source>
+        <translation>Das Datum der letzten Änderung der Datei</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s maker</source>
+        <translation>Der Hersteller der Kamera</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s model</source>
+        <translation>Das Modell der Kamera</translation>
+    </message>
+    <message>
+        <source>The picture&apos;s width in pixels</source>
+        <translation>Die Breite des Bildes in Pixeln</translation>
+    </message>
+    <message>
+        <source>The picture&apos;s height in pixels</source>
+        <translation>Die Höhe des Bildes in Pixeln</translation>
+    </message>
+    <message>
+        <source>The artist, or &quot;Unknown&quot; when missing</source>
+        <translation>Der Interpret oder „Unknown“, wenn er fehlt</translation>
+    </message>
+    <message>
+        <source>The album</source>
+        <translation>Das Album</translation>
+    </message>
+    <message>
+        <source>The title</source>
+        <translation>Der Titel</translation>
+    </message>
+    <message>
+        <source>The track number, two digits at least</source>
+        <translation>Die Titelnummer, mindestens zweistellig</translation>
+    </message>
+    <message>
+        <source>The year of the recording</source>
+        <translation>Das Jahr der Aufnahme</translation>
+    </message>
+    <message>
+        <source>The size in bytes</source>
+        <translation>Die Größe in Bytes</translation>
+    </message>
+    <message>
+        <source>The MD5 hash of the content</source>
+        <translation>Der MD5-Hash des Inhalts</translation>
+    </message>
+    <message>
+        <source>The SHA-1 hash of the content</source>
+        <translation>Der SHA-1-Hash des Inhalts</translation>
+    </message>
+    <message>
+        <source>The first 12 characters of the SHA-256 hash</source>
+        <translation>Die ersten 12 Zeichen des SHA-256-Hashs</translation>
+    </message>
+    <message>
+        <source>The CRC-32 of the content</source>
+        <translation>Die CRC-32 des Inhalts</translation>
+    </message>
+    <message>
+        <source>The fast XXH64 hash of the content</source>
+        <translation>Der schnelle XXH64-Hash des Inhalts</translation>
+    </message>
+    <message>
+        <source>The first group of the Match expression</source>
+        <translation>Die erste Gruppe des Suchausdrucks</translation>
+    </message>
+    <message>
+        <source>The Match expression&apos;s group of that name</source>
+        <translation>Die Gruppe dieses Namens im Suchausdruck</translation>
+    </message>
+    <message>
+        <source>In capitals</source>
+        <translation>In Großbuchstaben</translation>
+    </message>
+    <message>
+        <source>In small letters</source>
+        <translation>In Kleinbuchstaben</translation>
+    </message>
+    <message>
+        <source>Each word with a capital</source>
+        <translation>Jedes Wort mit großem Anfangsbuchstaben</translation>
+    </message>
+    <message>
+        <source>Without spaces at either end</source>
+        <translation>Ohne Leerzeichen an beiden Enden</translation>
+    </message>
+    <message>
+        <source>The first three characters</source>
+        <translation>Die ersten drei Zeichen</translation>
+    </message>
+    <message>
+        <source>The last three characters</source>
+        <translation>Die letzten drei Zeichen</translation>
+    </message>
+    <message>
+        <source>In plain ASCII letters</source>
+        <translation>In einfachen ASCII-Buchstaben</translation>
+    </message>
+    <message>
+        <source>The whole new name: text and fields in braces, as in {name} {n:3}{ext}</source>
+        <translation>Der ganze neue Name: Text und Felder in geschweiften Klammern, wie in {name} {n:3}{ext}</translation>
+    </message>
+    <message>
+        <source>A regular expression whose groups the template can use as {1} or {&lt;name&gt;}</source>
+        <translation>Ein regulärer Ausdruck, dessen Gruppen die Vorlage als {1} oder {&lt;name&gt;} nutzen kann</translation>
+    </message>
+    <message>
+        <source>Transforms</source>
+        <translation>Umwandlungen</translation>
+    </message>
+    <message>
+        <source>The template is the whole new name. Text stands as it is; fields in braces are replaced: {name} the name so far without its extension, {ext} its extension, {original} the name before the rules, {folder} the folder, {folder:2} the one above it. {n} counts 1, 2, 3, …: {n:3} with three digits, {n:3,start=0,step=-1} from 0 down, {n:2,folder} again from the start in each folder. The files&apos; fields: {taken:yyyy-MM-dd}, {modified:yyyy-MM-dd}, {maker}, {model}, {width}, {height}, {artist}, {album}, {title}, {track}, {year}, {size}; a text after &quot;?&quot; stands in when a file lacks the field, as in {artist?Unknown}. Hashes of the content: {md5}, {sha1}, {sha256}, {crc32}, {xxh64}; {sha256:8} keeps 8 characters. With a Match expression, {1} to {9} and {&lt;name&gt;} are its groups; a name that does not match stays as it is. After &quot;|&quot; a field is changed: upper, lower, title, trim, first:N, last:N, ascii (plain letters), one after another, as in {artist|ascii|upper}. Write {{ and }} for braces, and \ before a character that would end a field.</source>
+        <translation>Die Vorlage ist der ganze neue Name. Text bleibt, wie er ist; Felder in geschweiften Klammern werden ersetzt: {name} der bisherige Name ohne Endung, {ext} seine Endung, {original} der Name vor den Regeln, {folder} der Ordner, {folder:2} der darüber. {n} zählt 1, 2, 3, …: {n:3} mit drei Ziffern, {n:3,start=0,step=-1} von 0 abwärts, {n:2,folder} in jedem Ordner von vorn. Die Felder der Dateien: {taken:yyyy-MM-dd}, {modified:yyyy-MM-dd}, {maker}, {model}, {width}, {height}, {artist}, {album}, {title}, {track}, {year}, {size}; ein Text nach „?“ steht für eine Datei ohne das Feld, wie in {artist?Unknown}. Hashes des Inhalts: {md5}, {sha1}, {sha256}, {crc32}, {xxh64}; {sha256:8} behält 8 Zeichen. Mit einem Suchausdruck sind {1} bis {9} und {&lt;name&gt;} seine Gruppen; ein Name, der nicht passt, bleibt, wie er ist. Nach „|“ wird ein Feld umgewandelt: upper, lower, title, trim, first:N, last:N, ascii (einfache Buchstaben), eins nach dem anderen, wie in {artist|ascii|upper}. Für Klammern {{ und }} schreiben, und \ vor ein Zeichen, das sonst ein Feld beenden würde.</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Vorlage</translation>
+    </message>
+    <message>
+        <source>Example</source>
+        <translation>Beispiel</translation>
+    </message>
+    <message>
+        <source>Match expression</source>
+        <translation>Suchausdruck</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>Insert Field</source>
+        <translation>Feld einfügen</translation>
+    </message>
+    <message>
+        <source>Insert a field at the cursor</source>
+        <translation>Ein Feld an der Schreibmarke einfügen</translation>
+    </message>
+    <message>
+        <source>Help on templates</source>
+        <translation>Hilfe zu Vorlagen</translation>
+    </message>
+    <message>
+        <source>How templates are written</source>
+        <translation>Wie Vorlagen geschrieben werden</translation>
+    </message>
+    <message>
+        <source>What the template makes of the current file&apos;s name</source>
+        <translation>Was die Vorlage aus dem Namen der aktuellen Datei macht</translation>
+    </message>
 </context>
 <context>
     <name>RunJournal</name>
