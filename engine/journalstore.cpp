@@ -1,5 +1,7 @@
 #include "engine/journalstore.h"
 
+#include "platform/platform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,22 +94,6 @@ bool openRegular(const QString &path, QFile &file, QString *why)
         return false;
     }
     return true;
-#endif
-}
-
-// A new file's name lives in its folder: without this the file may be gone after a power cut.
-bool syncFolder(const QString &path)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(path)
-    return true;
-#else
-    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-    if (handle < 0)
-        return false;
-    const bool synced = ::fsync(handle) == 0;
-    ::close(handle);
-    return synced;
 #endif
 }
 
@@ -228,7 +214,8 @@ QString JournalStore::create(qint64 startedMs, const QByteArray &text, QString *
             return failed(why);
         }
         file.close();
-        if (!syncFolder(folderPath)) {
+        // A new file's name lives in its folder: without this it may be gone after a power cut.
+        if (!Platform::syncFolder(folderPath)) {
             QFile::remove(pathOf(name));
             return failed(tr("the folder cannot be synchronised."));
         }

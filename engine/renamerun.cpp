@@ -82,8 +82,11 @@ void RenameRun::execute()
 
     QString folderPath;
     Platform::FileIdentity folderNow;
+    // The renames went through the folder the path named when its first step came: only then
+    // can the path it has now be where that folder moved (a link put in its place is not).
+    bool handleIsTheFolder = false;
     const auto leaveFolder = [&] {
-        if (folderPath.isEmpty())
+        if (folderPath.isEmpty() || !handleIsTheFolder)
             return;
         const QString now = renamer.folderNamed(folderPath).currentPath();
         if (now == folderPath)
@@ -114,6 +117,8 @@ void RenameRun::execute()
             const Platform::FileIdentity opened = renamer.folderNamed(folderPath).identity();
             if (opened.kind == folderNow.kind && opened != folderNow)
                 folderNow = {};
+            handleIsTheFolder = opened.valid && opened == folderNow
+                && (!item.folderIdentity.valid || item.folderIdentity == folderNow);
         }
         Outcome outcome;
         outcome.item = step.item;

@@ -4,7 +4,9 @@
 #include "engine/filerenamer.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QHash>
+#include <QSet>
 
 RunJournal::RunJournal(JournalStore store)
     : journalStore(std::move(store))
@@ -72,6 +74,18 @@ void RunJournal::runEnded(const RenamePlan &plan, const std::vector<bool> &done)
         return;
     record.done = done;
     record.state = RenameJournal::State::Finished;
+    // The renames reach the disk before the journal says they were made.
+    QSet<QString> folders;
+    const QVector<RenamePlan::Step> &steps = record.plan.steps();
+    for (qsizetype i = 0; i < steps.size() && size_t(i) < done.size(); ++i) {
+        const QString &folder = record.plan.items().at(steps.at(i).item).folder;
+        if (done[size_t(i)] && !folders.contains(folder)) {
+            folders.insert(folder);
+            if (!Platform::syncFolder(folder))
+                AppLog::instance()->write(tr("The folder %1 could not be synchronised to the disk.")
+                                              .arg(QDir::toNativeSeparators(folder)));
+        }
+    }
     QString error;
     if (!journalStore.append(name, RenameJournal::endText(record.plan, done), &error))
         AppLog::instance()->write(

@@ -7,6 +7,7 @@
 #include "engine/undoplan.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -366,6 +367,14 @@ void RunRecovery::close(const Interrupted &run, const std::vector<bool> &done, b
             log(tr("The journal %1 could not be brought up to date: %2")
                     .arg(store.folder() + run.journal.reverts, error));
         return;
+    }
+    // What recovery renamed reaches the disk before the journal says so.
+    QSet<QString> folders;
+    for (const RenamePlan::Item &item : run.journal.plan.items()) {
+        if (!folders.contains(item.folder)) {
+            folders.insert(item.folder);
+            Platform::syncFolder(item.folder);
+        }
     }
     QByteArray text = RenameJournal::endText(run.journal.plan, done);
     if (undone)

@@ -50,6 +50,10 @@ FileIdentity fileIdentity(const QString &path);
 // decode cleanly holds U+FFFD). False, with names unchanged, when the folder cannot be read.
 bool listFolderNames(const QString &path, QSet<QString> &names);
 
+// Writes the folder's entries (the names renamed in it) to the disk, so they survive a power cut
+// with the journal that says they were made. False when the folder cannot be opened or synced.
+bool syncFolder(const QString &path);
+
 // A folder whose files are renamed by name. Its name limit is asked once for all its files, and on
 // POSIX systems the folder stays open, so a run over thousands of files does not walk the same
 // path again for each of them.

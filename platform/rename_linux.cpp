@@ -145,6 +145,17 @@ FileIdentity fileIdentity(const QString &path)
     return { quint64(info.st_dev), quint64(info.st_ino), true, quint16(info.st_mode & S_IFMT) };
 }
 
+bool syncFolder(const QString &path)
+{
+    const int handle
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::fsync(handle) == 0;
+    ::close(handle);
+    return synced;
+}
+
 bool listFolderNames(const QString &path, QSet<QString> &names)
 {
     DIR *folder = ::opendir(QFile::encodeName(path).constData());

@@ -277,14 +277,19 @@ private Q_SLOTS:
             UndoRun undo(store);
             QVERIFY(undo.prepare(nullptr));
             QSignalSpy finished(&undo, &UndoRun::finished);
+            // Cancelled as step 100 comes up: exactly 100 files are back.
+            RenameRun::setBeforeStepHook([&undo](int step) {
+                if (step == 100)
+                    undo.cancel();
+            });
             undo.start();
-            while (undo.stepsTaken() < 100) { }
-            undo.cancel();
             QVERIFY(finished.wait());
+            RenameRun::setBeforeStepHook({});
+            QCOMPARE(finished.first().at(0).toBool(), true);
         }
         const JournalStore::Summary left = store.lastUndoable();
         QVERIFY(!left.name.isEmpty());
-        QVERIFY(left.renamedFiles < pairs.size());
+        QCOMPARE(left.renamedFiles, pairs.size() - 100);
         QCOMPARE(undoLast(store).renamedBack, left.renamedFiles);
         QCOMPARE(snapshot(folder), before);
     }

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void runCarriesOutSwapRotationAndShift();
     void runFailsRowsOfAReplacedFolder();
     void runRenamesInAListedLinkToAFolder();
+    void folderSwappedForALinkIsRefusedNotMoved();
     void runSaysWhereAParkedFileIsLeft();
 };
 
@@ -533,6 +534,38 @@ void TestRenamePlan::runRenamesInAListedLinkToAFolder()
     QCOMPARE(outcomes.size(), 1);
     QVERIFY(outcomes.at(0).at(0).value<QVector<RenameRun::Outcome>>().at(0).renamed);
     QVERIFY(QFile::exists(real + u"/b"_s));
+}
+
+// Between the listing and the run another program puts a link to elsewhere in the folder's place:
+// its rows fail, and nothing says the folder moved to the link's target.
+void TestRenamePlan::folderSwappedForALinkIsRefusedNotMoved()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"listed"_s);
+    const QString elsewhere = dir.filePath(u"elsewhere"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(elsewhere));
+    writeFile(folder + u"/a"_s, "a");
+    writeFile(elsewhere + u"/a"_s, "other");
+    DiskFolderContents contents;
+    RenameRun run(RenamePlan::build(
+        { { folder, u"a"_s, u"b"_s, Platform::fileIdentity(folder) } }, contents));
+    QVERIFY(QDir().rename(folder, dir.filePath(u"away"_s)));
+    QVERIFY(QFile::link(elsewhere, folder));
+    QSignalSpy finished(&run, &RenameRun::finished);
+    QSignalSpy outcomes(&run, &RenameRun::outcomesReady);
+    QSignalSpy moved(&run, &RenameRun::folderMoved);
+    run.start();
+    QVERIFY(finished.wait());
+    QCOMPARE(outcomes.size(), 1);
+    const RenameRun::Outcome outcome
+        = outcomes.at(0).at(0).value<QVector<RenameRun::Outcome>>().at(0);
+    QVERIFY(!outcome.renamed);
+    QVERIFY2(outcome.reason.contains(u"replaced"_s), qPrintable(outcome.reason));
+    QCOMPARE(moved.size(), 0);
+    QVERIFY(QFile::exists(elsewhere + u"/a"_s));
+    QVERIFY(QFile::exists(dir.filePath(u"away/a"_s)));
 }
 
 void TestRenamePlan::runSaysWhereAParkedFileIsLeft()

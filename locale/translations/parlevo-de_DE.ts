@@ -1631,6 +1631,10 @@
         <source>The end of the renaming could not be written to its journal %1: %2</source>
         <translation>Das Ende des Umbenennens konnte nicht in sein Journal %1 geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>The folder %1 could not be synchronised to the disk.</source>
+        <translation>Der Ordner %1 konnte nicht auf die Festplatte geschrieben werden.</translation>
+    </message>
 </context>
 <context>
     <name>RunRecovery</name>
