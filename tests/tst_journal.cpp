@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -577,6 +579,104 @@ private Q_SLOTS:
         // Reported once: a second start is silent.
         QVERIFY(!RunRecovery(store).findInterrupted());
         QVERIFY(logMessages().isEmpty());
+    }
+
+    // Entries of the journal folder that must never be read as a journal: refused at once, set
+    // aside, nothing renamed.
+    void journalsThatAreNoFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("link to /dev/zero") << u"zero"_s << u"not a regular file"_s;
+        QTest::newRow("link to a journal") << u"link"_s << u"not a regular file"_s;
+        QTest::newRow("named pipe") << u"fifo"_s << QString(); // not even listed
+        QTest::newRow("1 GB") << u"huge"_s << u"larger than"_s;
+    }
+    void journalsThatAreNoFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, logged);
+        createFiles(folder, filesFor(mixedRenames));
+        const RenamePlan plan = planFor(folder, mixedRenames);
+        RunJournal journal(store);
+        QVERIFY(journal.runStarting(plan, nullptr));
+        const QString path = store.folder() + journal.fileName();
+        const QString real = dir.filePath(u"real.journal"_s);
+        QVERIFY(QFile::rename(path, real));
+        if (kind == u"zero"_s) {
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        } else if (kind == u"link"_s) {
+            QVERIFY(QFile::link(real, path));
+        } else if (kind == u"fifo"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QVERIFY(QFile::copy(real, path));
+            QFile huge(path);
+            QVERIFY(huge.resize(qint64(1) << 30)); // sparse: nothing is written
+        }
+        const QMap<QString, QByteArray> before = snapshot(folder);
+        RunRecovery recovery(store);
+        QVERIFY(!recovery.findInterrupted());
+        const QString log = logMessages().join(u'\n');
+        QVERIFY2(log.contains(logged), qPrintable(log));
+        QCOMPARE(snapshot(folder), before);
+        QVERIFY(!undoLast(store).prepared);
+        QVERIFY(!RunRecovery(store).findInterrupted());
+    }
+
+    // What a journal names is touched only while it is still what the run recorded: the folder
+    // (its identity) and each file (its identity).
+    void undoTouchesOnlyWhatTheRunRenamed_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("leftAlone");
+        QTest::newRow("folder identity forged as unknown")
+            << u"unknown folder"_s << QStringList{ u"r1"_s, u"renamed"_s };
+        QTest::newRow("folder replaced")
+            << u"replaced folder"_s << QStringList{ u"r1"_s, u"renamed"_s };
+        QTest::newRow("file replaced under its new name")
+            << u"replaced file"_s << QStringList{ u"renamed"_s };
+    }
+    void undoTouchesOnlyWhatTheRunRenamed()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, leftAlone);
+        createFiles(folder, filesFor(mixedRenames));
+        runJournaled(planFor(folder, mixedRenames), store);
+        const QString name = store.lastUndoable().name;
+        if (change == u"unknown folder"_s) {
+            // The journal rewritten as a forger would, with a valid checksum: no folder identity.
+            RenameJournal journal;
+            QVERIFY(store.read(name, journal, nullptr));
+            QVector<RenamePlan::Item> items = journal.plan.items();
+            for (RenamePlan::Item &item : items)
+                item.folderIdentity = {};
+            journal.plan = RenamePlan(items, journal.plan.steps());
+            QFile file(store.folder() + name);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(journal.planText() + RenameJournal::endText(journal.plan, journal.done));
+        } else if (change == u"replaced folder"_s) {
+            QVERIFY(QDir().rename(folder, folder + u"-old"_s));
+            QVERIFY(QDir().mkpath(folder));
+            createFiles(folder, snapshot(folder + u"-old"_s));
+        } else {
+            // Made before the old one goes, so it cannot get the old one's number.
+            const QString renamed = FileRenamer::joinPath(folder, u"renamed"_s);
+            writeFile(renamed + u".new"_s, "plain");
+            QVERIFY(QFile::remove(renamed));
+            QVERIFY(QFile::rename(renamed + u".new"_s, renamed));
+        }
+        const QMap<QString, QByteArray> before = snapshot(folder);
+        undoLast(store);
+        const QMap<QString, QByteArray> after = snapshot(folder);
+        for (const QString &file : leftAlone)
+            QVERIFY2(after.value(file) == before.value(file), qPrintable(file));
+        if (change == u"replaced file"_s) {
+            QVERIFY(!after.contains(u"plain"_s));
+            QCOMPARE(after.value(u"r1"_s), QByteArray("r1"));
+        } else {
+            QCOMPARE(after, before);
+        }
     }
 
     // Every cut of a finished journal reads as the whole, as interrupted, or not at all; never
