@@ -2,6 +2,7 @@
 
 #include "metadata/contenthashcache.h"
 #include "metadata/metadatareader.h"
+#include "metadata/readbudget.h"
 
 #include <QDebug>
 #include <QThread>
@@ -20,6 +21,7 @@ namespace {
 constexpr int filesPerTask = 32;
 // How long arrived fields are collected before the preview hears of them.
 constexpr int changedIntervalMs = 40;
+constexpr qint64 defaultMemoryBudget = qint64(256) << 20;
 
 qint64 steadyMs()
 {
@@ -37,6 +39,7 @@ struct MetadataCache::Task
     std::atomic<int> current{ 0 };
     std::atomic<qint64> startedAt{ -1 }; // steadyMs() when the current file began, -1 between
     std::atomic<bool> abandoned{ false };
+    std::atomic<qint64> held{ 0 }; // the current file's share of the budget
 };
 
 // What workers share with the cache and may still hold after it has gone.
@@ -44,6 +47,7 @@ struct MetadataCache::Shared
 {
     std::mutex mutex; // held while a worker posts to the cache
     bool gone = false;
+    ReadBudget budget{ defaultMemoryBudget };
 };
 
 MetadataCache::MetadataCache(QObject *parent)
@@ -51,6 +55,7 @@ MetadataCache::MetadataCache(QObject *parent)
     , pool(new QThreadPool)
     , shared(std::make_shared<Shared>())
     , readFile(&MetadataReader::readFile)
+    , costOf(&MetadataReader::readCost)
 {
     pool->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
     changedTimer.setSingleShot(true);
@@ -72,6 +77,7 @@ MetadataCache::~MetadataCache()
     }
     for (const std::shared_ptr<Task> &task : std::as_const(running))
         task->abandoned = true;
+    shared->budget.wake();
     pool->clear();
     if (givenUp == 0) {
         pool->waitForDone();
@@ -84,6 +90,11 @@ void MetadataCache::setReadLimit(int milliseconds)
 {
     readLimitMs = std::max(milliseconds, 1);
     watchdog.setInterval(std::clamp(readLimitMs / 2, 1, 1000));
+}
+
+void MetadataCache::setMemoryBudget(qint64 bytes)
+{
+    shared->budget.setLimit(bytes);
 }
 
 const FileMetadata *MetadataCache::fields(const QString &path)
@@ -195,15 +206,15 @@ void MetadataCache::startQueued()
 
 void MetadataCache::runTask(const std::shared_ptr<Task> &task)
 {
-    pool->start([this, task, shared = shared, read = readFile] {
+    pool->start([this, task, shared = shared, read = readFile, costOf = costOf] {
         QList<Result> results;
         results.reserve(task->jobs.size());
+        const auto abandoned = [&task] { return task->abandoned.load(); };
         for (int i = 0; i < task->jobs.size(); ++i) {
             if (task->abandoned)
                 return;
             const Job &job = task->jobs.at(i);
             task->current = i;
-            task->startedAt = steadyMs();
             Result result{ job.path, false, FileMetadata() };
             if (job.check) {
                 qint64 size = -1;
@@ -211,9 +222,18 @@ void MetadataCache::runTask(const std::shared_ptr<Task> &task)
                 result.unchanged = MetadataReader::fileStamp(job.path, size, modified)
                     && size == job.size && modified == job.modified;
             }
-            if (!result.unchanged)
+            if (!result.unchanged) {
+                // The wait for a share is not reading time: the watchdog starts counting after.
+                const qint64 cost = costOf(job.path);
+                if (cost > 0 && !shared->budget.take(cost, abandoned))
+                    return;
+                task->held = cost;
+                task->startedAt = steadyMs();
                 result.fields = read(job.path);
-            task->startedAt = -1;
+                task->startedAt = -1;
+                if (const qint64 held = task->held.exchange(0); held > 0)
+                    shared->budget.give(held);
+            }
             results.append(std::move(result));
         }
         const std::lock_guard<std::mutex> lock(shared->mutex);
@@ -271,6 +291,9 @@ void MetadataCache::giveUpStuckReads()
             continue;
         }
         task.abandoned = true;
+        // Its memory cannot be had back, but the other reads must not wait for it for ever.
+        if (const qint64 held = task.held.exchange(0); held > 0)
+            shared->budget.give(held);
         const int stuck = task.current;
         for (int i = 0; i < task.jobs.size(); ++i) {
             if (i != stuck)

@@ -29,6 +29,10 @@ class QThreadPool;
 // A file whose reading does not end within the read limit (a reader caught in a loop by a
 // hostile file) is given up: it gets no fields, the reason goes to the debug log, and the other
 // files of its batch are read again elsewhere. Its thread cannot be stopped and is left to it.
+//
+// The reads together hold no more memory than the memory budget (256 MiB by default), by the
+// estimate of each read's cost: a read that does not fit waits for its turn, without counting
+// against the read limit. A given-up read's share is given back, though its thread keeps it.
 class MetadataCache final : public QObject, public MetadataSource
 {
     Q_OBJECT
@@ -63,6 +67,14 @@ public:
     void setReadLimit(int milliseconds);
     // The function that reads a file, MetadataReader::readFile by default; set before any lookup.
     void setReader(Reader reader) { readFile = std::move(reader); }
+    // The function that estimates the memory a read of a file holds at most,
+    // MetadataReader::readCost by default; set before any lookup.
+    void setCostEstimate(std::function<qint64(const QString &path)> estimate)
+    {
+        costOf = std::move(estimate);
+    }
+    // The memory all reads together may hold.
+    void setMemoryBudget(qint64 bytes);
     // Files whose content was read since the cache was made (tests and the benchmark count them).
     int filesRead() const { return readCount; }
     int filesHashed() const;
@@ -118,6 +130,7 @@ private:
     ContentHashCache *hashCache = nullptr;
     std::shared_ptr<Shared> shared;
     Reader readFile;
+    std::function<qint64(const QString &path)> costOf;
     QTimer changedTimer;
     QTimer watchdog;
     QElapsedTimer clock;

@@ -177,23 +177,23 @@ QString tagText(const TagLib::String &text)
     return QString::fromUtf8(text.toCString(true)).trimmed();
 }
 
-// The stream's ID3v2 tag, if it starts with one, claims no more than maxTagBytes.
-bool tagSizeAcceptable(TagLib::IOStream &stream)
+// The size an ID3v2 tag at the start of the stream claims, without its header; 0 for none.
+quint32 claimedTagSize(TagLib::IOStream &stream)
 {
     const TagLib::ByteVector header = stream.readBlock(10);
     stream.seek(0);
     if (header.size() < 10 || !header.startsWith("ID3"))
-        return true;
+        return 0;
     quint32 size = 0;
     for (unsigned int i = 6; i < 10; ++i)
         size = (size << 7) | (quint32(uchar(header.at(i))) & 0x7f);
-    return size <= maxTagBytes;
+    return size;
 }
 
 void readAudio(TagLib::IOStream &stream, FileMetadata &fields)
 {
     try {
-        if (!tagSizeAcceptable(stream)) {
+        if (claimedTagSize(stream) > maxTagBytes) {
             fields.problem = QStringLiteral("the ID3v2 tag claims more than 64 MiB");
             return;
         }
@@ -237,6 +237,31 @@ bool fileStamp(const QString &path, qint64 &size, QDateTime &modified)
     modified = info.lastModified().toUTC();
 #endif
     return true;
+}
+
+qint64 readCost(const QString &path)
+{
+    // Measured peaks: a tag of text takes about five times its size, one of a picture one and a
+    // half; a picture's fields and another audio file's tags stay within a few MiB.
+    constexpr qint64 baseCost = 4 << 20;
+    constexpr qint64 tagFactor = 5;
+    switch (kindOf(path.mid(path.lastIndexOf(u'/') + 1))) {
+    case Kind::None:
+        return 0;
+    case Kind::Image:
+        return baseCost;
+    case Kind::Audio:
+        break;
+    }
+    qint64 size = 0;
+    QDateTime modified;
+    // Nothing else is opened: a pipe would block.
+    if (!fileStamp(path, size, modified))
+        return 0;
+    TagLib::FileStream stream(QFile::encodeName(path).constData(), true);
+    const quint32 claimed = stream.isOpen() ? claimedTagSize(stream) : 0;
+    // A larger tag is refused unread.
+    return baseCost + (claimed <= maxTagBytes ? tagFactor * qint64(claimed) : 0);
 }
 
 FileMetadata readFile(const QString &path)

@@ -20,6 +20,11 @@ FileMetadata readFile(const QString &path);
 // fuzz target, which cannot afford a file per input.
 FileMetadata readData(const QByteArray &data, const QString &name);
 
+// The most memory that readFile may hold for the file at path, estimated from its name and its
+// first bytes: an ID3v2 tag is held whole, in its bytes, its frames and their texts (up to five
+// times its size); the fields of other files take little. 0 for a file without content fields.
+qint64 readCost(const QString &path);
+
 // The size and modification time (in UTC) of the regular file at path; false for anything else.
 bool fileStamp(const QString &path, qint64 &size, QDateTime &modified);
 

@@ -4,6 +4,7 @@
 #include "metadata/metadatacache.h"
 #include "metadata/metadatareader.h"
 #include "metadata/metadatasource.h"
+#include "metadata/readbudget.h"
 #include "rules/insertmetadataentry.h"
 #include "rules/ruleentry.h"
 
@@ -24,7 +25,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
@@ -198,7 +201,10 @@ private Q_SLOTS:
     void describesEntry_data();
     void describesEntry();
     void cacheReadsOnceAndAgainWhenTouched();
+    void cacheGivesUpAStuckRead_data();
     void cacheGivesUpAStuckRead();
+    void budgetLetsLargeReadsWaitTheirTurn();
+    void budgetWaitCanBeCancelled();
     void previewFillsInAndRunUsesCurrentFields();
 
 private:
@@ -510,12 +516,24 @@ void TestMetadata::cacheReadsOnceAndAgainWhenTouched()
     QCOMPARE(cache.filesRead(), 5);
 }
 
+void TestMetadata::cacheGivesUpAStuckRead_data()
+{
+    QTest::addColumn<qint64>("cost");
+    QTest::newRow("reads without a share") << qint64(0);
+    // The stuck read's share is given back, or the others would wait for it for ever.
+    QTest::newRow("each read needs most of the budget") << qint64(80);
+    QTest::newRow("each read larger than the budget") << qint64(150);
+}
+
 void TestMetadata::cacheGivesUpAStuckRead()
 {
+    QFETCH(qint64, cost);
     // A reader that never comes back from one file, as a reader caught in a loop would not.
     const auto stuck = std::make_shared<QSemaphore>();
     MetadataCache cache;
     cache.setReadLimit(100);
+    cache.setMemoryBudget(100);
+    cache.setCostEstimate([cost](const QString &) { return cost; });
     cache.setReader([stuck](const QString &path) {
         if (path.endsWith(u"loop"))
             stuck->acquire();
@@ -534,6 +552,52 @@ void TestMetadata::cacheGivesUpAStuckRead()
     QVERIFY(cache.fields(u"/music/loop"_s)->artist.isEmpty());
     QVERIFY(cache.fields(u"/music/loop"_s)->problem.contains(u"longer"));
     stuck->release();
+}
+
+// Shares of 60 in a budget of 100: the second waits for the first, and a small one asked for
+// after it waits behind it, though it would fit, so that the large one is not passed for ever.
+void TestMetadata::budgetLetsLargeReadsWaitTheirTurn()
+{
+    ReadBudget budget(100);
+    const auto never = [] { return false; };
+    QVERIFY(budget.take(60, never));
+    std::atomic<int> taken{ 0 };
+    std::thread large([&] { taken += budget.take(60, never) ? 1 : 0; });
+    QTRY_COMPARE(budget.waiting(), 1);
+    std::thread small([&] { taken += budget.take(30, never) ? 1 : 0; });
+    QTRY_COMPARE(budget.waiting(), 2);
+    QCOMPARE(budget.held(), 60);
+    budget.give(60);
+    QTRY_COMPARE(taken.load(), 2);
+    large.join();
+    small.join();
+    QCOMPARE(budget.held(), 90);
+    QCOMPARE(budget.waiting(), 0);
+    // One larger than the whole budget waits for the rest and then has it alone.
+    std::thread huge([&] { taken += budget.take(250, never) ? 1 : 0; });
+    QTRY_COMPARE(budget.waiting(), 1);
+    budget.give(60);
+    QCOMPARE(budget.waiting(), 1);
+    budget.give(30);
+    huge.join();
+    QCOMPARE(taken.load(), 3);
+    QCOMPARE(budget.held(), 250);
+}
+
+void TestMetadata::budgetWaitCanBeCancelled()
+{
+    ReadBudget budget(100);
+    QVERIFY(budget.take(100, [] { return false; }));
+    std::atomic<bool> cancelled{ false };
+    std::atomic<int> result{ -1 };
+    std::thread waiter([&] { result = budget.take(10, [&] { return cancelled.load(); }); });
+    QTRY_COMPARE(budget.waiting(), 1);
+    cancelled = true;
+    budget.wake();
+    waiter.join();
+    QCOMPARE(result.load(), 0);
+    QCOMPARE(budget.waiting(), 0);
+    QCOMPARE(budget.held(), 100);
 }
 
 void TestMetadata::previewFillsInAndRunUsesCurrentFields()
