@@ -821,7 +821,9 @@ void TestVersionCheck::hostileAnswers()
                 answer == u"chunked"_s);
         }
     };
-    runCheck(true, QString(), 5000, 1000);
+    // Only the drip is meant to meet the deadline; the others must hit the size cap first, also
+    // on a loaded machine where streaming the first 64 KiB takes a while.
+    runCheck(true, QString(), 5000, answer == u"drip"_s ? 1000 : 10000);
 
     QCOMPARE(watcher->boxes.size(), 1);
     QCOMPARE(watcher->boxes.first().text, errorText(detail));
