@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/install-deps.sh
-parlevo_install_deps
+parlevo_install_deps "${parlevo_test_packages[@]}"
 preset=${PARLEVO_PRESET:-dev}
 case $preset in
 dev) build=build ;;

@@ -35,7 +35,12 @@ template<typename T> int compareValues(const T &a, const T &b)
 
 bool readsFiles(Key key)
 {
-    return key == Key::Size || key == Key::Modified;
+    return key == Key::Size || key == Key::Modified || key == Key::DateTaken;
+}
+
+bool readsContent(Key key)
+{
+    return key == Key::DateTaken;
 }
 
 std::vector<Facts> readFacts(const QStringList &paths)
@@ -78,6 +83,16 @@ std::vector<int> order(
         case Key::Modified:
             if (useFacts)
                 result = compareValues(facts[size_t(a)].modifiedMs, facts[size_t(b)].modifiedMs);
+            break;
+        case Key::DateTaken:
+            if (useFacts) {
+                const QDateTime &first = facts[size_t(a)].taken;
+                const QDateTime &second = facts[size_t(b)].taken;
+                if (first.isValid() != second.isValid())
+                    return first.isValid(); // undated last, whichever the direction
+                if (first.isValid())
+                    result = compareValues(first, second);
+            }
             break;
         case Key::Name:
             break;

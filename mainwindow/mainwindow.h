@@ -143,6 +143,7 @@ private:
     // Before a run: waits, with the progress dialog, until the fields the chain reads are known
     // and current for every listed file. False when the user cancelled the wait.
     bool waitForFileFields();
+    bool waitForFields(const QStringList &paths);
 
     MetadataCache *metadataCache = nullptr;
 

@@ -77,6 +77,13 @@ bool MainWindow::waitForFileFields()
     paths.reserve(list->count());
     for (int row = 0; row < list->count(); ++row)
         paths.append(FileListItem::pathOf(list->item(row)));
+    return waitForFields(paths);
+}
+
+// The fields of these files, read on the metadata workers; the window waits for them, behind
+// the "Please wait" dialog when they are not all known. False when the user cancels.
+bool MainWindow::waitForFields(const QStringList &paths)
+{
     // Files changed since the preview are read again, so the run never uses stale fields.
     const int hashKinds = Rules::chainContentHashes(activeRules);
     metadataCache->recheck(paths, hashKinds);

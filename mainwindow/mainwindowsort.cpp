@@ -3,6 +3,8 @@
 #include "engine/filesort.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
+#include "metadata/filemetadata.h"
+#include "metadata/metadatacache.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,6 +37,7 @@ constexpr SortChoice sortChoices[] = {
     { FileSort::Key::Extension, "actionSortByExtension" },
     { FileSort::Key::Size, "actionSortBySize" },
     { FileSort::Key::Modified, "actionSortByModified" },
+    { FileSort::Key::DateTaken, "actionSortByDateTaken" },
 };
 
 } // namespace
@@ -69,7 +73,7 @@ void MainWindow::retranslateSorting()
     if (!menu)
         return;
     const QString texts[] = { tr("By &Name"), tr("By &Folder, then Name"), tr("By &Extension"),
-        tr("By &Size"), tr("By &Date Modified") };
+        tr("By &Size"), tr("By &Date Modified"), tr("By Date &Taken") };
     for (size_t i = 0; i < std::size(sortChoices); ++i) {
         if (auto *action
             = menu->findChild<QAction *>(QString::fromLatin1(sortChoices[i].objectName)))
@@ -117,7 +121,17 @@ void MainWindow::sortFiles(FileSort::Key key, bool descending)
     for (int row = 0; row < count; ++row)
         paths.append(list->storedPath(row));
     std::vector<FileSort::Facts> facts;
-    if (FileSort::readsFiles(key)) {
+    if (FileSort::readsContent(key)) {
+        if (!waitForFields(paths) || list->count() != count)
+            return;
+        facts.resize(size_t(count));
+        for (int row = 0; row < count; ++row) {
+            const FileMetadata *fields = metadataCache->fields(paths.at(row));
+            if (fields && fields->taken.isValid())
+                facts[size_t(row)].taken
+                    = fields->taken.addMSecs(std::max(fields->takenSubSecondMs, 0));
+        }
+    } else if (FileSort::readsFiles(key)) {
         bool cancelled = false;
         facts = readSortFacts(paths, cancelled);
         if (cancelled || list->count() != count)

@@ -7,12 +7,16 @@
 // at its empty value: a null date or text, 0 for the numbers, -1 for the size.
 struct FileMetadata
 {
-    // Pictures.
+    // Pictures and videos.
     QDateTime taken; // when the picture was taken, or else digitised: the camera's clock, as UTC
+    int takenSubSecondMs = -1; // the camera's fraction of that second, in ms; -1 when it has none
     QString cameraMaker;
     QString cameraModel;
     int width = 0; // pixels
     int height = 0;
+
+    // Videos.
+    qint64 durationMs = -1;
 
     // Audio files.
     QString artist;

@@ -1,5 +1,8 @@
 #include "metadata/metadatareader.h"
 
+#include "metadata/heifreader.h"
+#include "metadata/videoreader.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +19,7 @@
 
 // Exiv2 0.27 hands images out in std::auto_ptr, which C++17 deprecates.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/bmffimage.hpp>
 #include <exiv2/exiv2.hpp>
 #include <exiv2/webpimage.hpp>
 #include <taglib/fileref.h>
@@ -26,7 +30,7 @@
 
 namespace {
 
-enum class Kind { None, Image, Audio };
+enum class Kind { None, Image, Heif, Video, Audio };
 
 // An ID3v2 tag may claim up to 256 MiB; more than this is not a tag anyone wrote for a song, and
 // TagLib would hold all of it in memory.
@@ -40,7 +44,12 @@ Kind kindOf(const QString &name)
         QStringLiteral("jp2"), QStringLiteral("dng"), QStringLiteral("cr2"), QStringLiteral("crw"),
         QStringLiteral("nef"), QStringLiteral("arw"), QStringLiteral("orf"), QStringLiteral("rw2"),
         QStringLiteral("pef"), QStringLiteral("srw"), QStringLiteral("raf"), QStringLiteral("mrw"),
-        QStringLiteral("exv") };
+        QStringLiteral("exv"), QStringLiteral("cr3"), QStringLiteral("jxl") };
+    static const QSet<QString> heif = { QStringLiteral("heic"), QStringLiteral("heif"),
+        QStringLiteral("hif"), QStringLiteral("avif") };
+    static const QSet<QString> videos = { QStringLiteral("mp4"), QStringLiteral("mov"),
+        QStringLiteral("m4v"), QStringLiteral("3gp"), QStringLiteral("3g2"), QStringLiteral("mkv"),
+        QStringLiteral("webm"), QStringLiteral("avi") };
     static const QSet<QString> audio = { QStringLiteral("mp3"), QStringLiteral("ogg"),
         QStringLiteral("oga"), QStringLiteral("opus"), QStringLiteral("flac"),
         QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("wav"), QStringLiteral("aif"),
@@ -52,6 +61,10 @@ Kind kindOf(const QString &name)
     const QString suffix = name.mid(dot + 1).toLower();
     if (images.contains(suffix))
         return Kind::Image;
+    if (heif.contains(suffix))
+        return Kind::Heif;
+    if (videos.contains(suffix))
+        return Kind::Video;
     return audio.contains(suffix) ? Kind::Audio : Kind::None;
 }
 
@@ -68,6 +81,8 @@ void setUpExiv2()
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::error);
         Exiv2::LogMsg::setHandler(forwardExiv2Message);
         Exiv2::XmpParser::initialize();
+        // CR3, HEIF, AVIF and JPEG XL; Exiv2 leaves these containers off until asked.
+        Exiv2::enableBMFF(true);
     });
 }
 
@@ -114,28 +129,60 @@ using IoPointer = Exiv2::BasicIo::UniquePtr;
 using IoPointer = Exiv2::BasicIo::AutoPtr;
 #endif
 
-void readImage(Exiv2::Image &image, FileMetadata &fields)
+// The digits of a sub-second field as a fraction of the second: "42" is 420 ms. -1 for none.
+int subSecondMs(const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    int value = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QChar digit = i < text.size() ? text.at(i) : QLatin1Char('0');
+        if (!digit.isDigit())
+            return -1;
+        value = value * 10 + digit.digitValue();
+    }
+    return value;
+}
+
+// The fields an Exif block gives, with the sub-seconds that belong to the date that was taken.
+void readExif(const Exiv2::ExifData &exif, FileMetadata &fields)
 {
     static const Exiv2::ExifKey original("Exif.Photo.DateTimeOriginal");
+    static const Exiv2::ExifKey originalSub("Exif.Photo.SubSecTimeOriginal");
     static const Exiv2::ExifKey digitized("Exif.Photo.DateTimeDigitized");
+    static const Exiv2::ExifKey digitizedSub("Exif.Photo.SubSecTimeDigitized");
     static const Exiv2::ExifKey maker("Exif.Image.Make");
     static const Exiv2::ExifKey model("Exif.Image.Model");
-    static const Exiv2::ExifKey pixelWidth("Exif.Photo.PixelXDimension");
-    static const Exiv2::ExifKey pixelHeight("Exif.Photo.PixelYDimension");
 
-    image.readMetadata();
-    const Exiv2::ExifData &exif = image.exifData();
     fields.taken = exifDate(exifText(exif, original));
-    if (!fields.taken.isValid())
+    fields.takenSubSecondMs = subSecondMs(exifText(exif, originalSub));
+    if (!fields.taken.isValid()) {
         fields.taken = exifDate(exifText(exif, digitized));
+        fields.takenSubSecondMs = subSecondMs(exifText(exif, digitizedSub));
+    }
+    if (!fields.taken.isValid())
+        fields.takenSubSecondMs = -1;
     fields.cameraMaker = exifText(exif, maker);
     fields.cameraModel = exifText(exif, model);
+}
+
+void readExifSize(const Exiv2::ExifData &exif, FileMetadata &fields)
+{
+    static const Exiv2::ExifKey pixelWidth("Exif.Photo.PixelXDimension");
+    static const Exiv2::ExifKey pixelHeight("Exif.Photo.PixelYDimension");
+    fields.width = std::max(exifText(exif, pixelWidth).toInt(), 0);
+    fields.height = std::max(exifText(exif, pixelHeight).toInt(), 0);
+}
+
+void readImage(Exiv2::Image &image, FileMetadata &fields)
+{
+    image.readMetadata();
+    const Exiv2::ExifData &exif = image.exifData();
+    readExif(exif, fields);
     fields.width = std::max(int(image.pixelWidth()), 0);
     fields.height = std::max(int(image.pixelHeight()), 0);
-    if (fields.width == 0 || fields.height == 0) {
-        fields.width = std::max(exifText(exif, pixelWidth).toInt(), 0);
-        fields.height = std::max(exifText(exif, pixelHeight).toInt(), 0);
-    }
+    if (fields.width == 0 || fields.height == 0)
+        readExifSize(exif, fields);
 }
 
 // Exiv2 also reads videos; their readers are not what a photo renamer needs, and they have
@@ -146,7 +193,7 @@ bool isPictureType(int type)
         Exiv2::ImageType::tiff, Exiv2::ImageType::crw, Exiv2::ImageType::mrw, Exiv2::ImageType::png,
         Exiv2::ImageType::cr2, Exiv2::ImageType::raf, Exiv2::ImageType::orf, Exiv2::ImageType::psd,
         Exiv2::ImageType::gif, Exiv2::ImageType::bmp, Exiv2::ImageType::jp2, Exiv2::ImageType::rw2,
-        Exiv2::ImageType::webp };
+        Exiv2::ImageType::webp, Exiv2::ImageType::bmff };
     return std::find(std::begin(pictures), std::end(pictures), type) != std::end(pictures);
 }
 
@@ -165,6 +212,43 @@ template<typename MakeIo> void readImageSafely(MakeIo makeIo, FileMetadata &fiel
         readImage(*image, fields);
     } catch (const Exiv2::Error &error) {
         fields.problem = QString::fromUtf8(error.what());
+    } catch (const std::exception &error) {
+        fields.problem = QString::fromUtf8(error.what());
+    } catch (...) {
+        fields.problem = QStringLiteral("unknown failure of the picture reader");
+    }
+}
+
+// libheif finds the Exif block of files whose Exif Exiv2 overlooks; Exiv2 decodes it. A file
+// where libheif finds none still goes to Exiv2's own reader of the container.
+template<typename ReadHeif, typename MakeIo>
+void readHeifSafely(ReadHeif readHeif, MakeIo makeIo, FileMetadata &fields)
+{
+    setUpExiv2();
+    const HeifReader::Contents contents = readHeif();
+    if (contents.exif.isEmpty()) {
+        readImageSafely(makeIo, fields);
+        if (!fields.taken.isValid() && !contents.problem.isEmpty())
+            fields.problem = contents.problem;
+        // libheif's size is that of the primary picture; Exiv2's may be of another item.
+        if (contents.width > 0 && contents.height > 0) {
+            fields.width = contents.width;
+            fields.height = contents.height;
+        }
+        return;
+    }
+    try {
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif,
+            reinterpret_cast<const Exiv2::byte *>(contents.exif.constData()),
+            uint32_t(contents.exif.size()));
+        readExif(exif, fields);
+        if (contents.width > 0 && contents.height > 0) {
+            fields.width = contents.width;
+            fields.height = contents.height;
+        } else {
+            readExifSize(exif, fields);
+        }
     } catch (const std::exception &error) {
         fields.problem = QString::fromUtf8(error.what());
     } catch (...) {
@@ -249,6 +333,8 @@ qint64 readCost(const QString &path)
     case Kind::None:
         return 0;
     case Kind::Image:
+    case Kind::Heif:
+    case Kind::Video: // the headers only; a long film's index stays within a few MiB
         return baseCost;
     case Kind::Audio:
         break;
@@ -284,6 +370,13 @@ FileMetadata readFile(const QString &path)
             },
             fields);
         break;
+    case Kind::Heif:
+        readHeifSafely([&path] { return HeifReader::readFile(path); },
+            [&encoded] { return IoPointer(new Exiv2::FileIo(encoded.toStdString())); }, fields);
+        break;
+    case Kind::Video:
+        VideoReader::readFile(path, fields);
+        break;
     case Kind::Audio: {
         TagLib::FileStream stream(encoded.constData(), true);
         if (stream.isOpen())
@@ -312,6 +405,17 @@ FileMetadata readData(const QByteArray &data, const QString &name)
                     reinterpret_cast<const Exiv2::byte *>(data.constData()), long(data.size())));
             },
             fields);
+        break;
+    case Kind::Heif:
+        readHeifSafely([&data] { return HeifReader::readData(data); },
+            [&data] {
+                return IoPointer(new Exiv2::MemIo(
+                    reinterpret_cast<const Exiv2::byte *>(data.constData()), long(data.size())));
+            },
+            fields);
+        break;
+    case Kind::Video:
+        VideoReader::readData(data, fields);
         break;
     case Kind::Audio: {
         TagLib::ByteVectorStream stream(TagLib::ByteVector(data.constData(), uint(data.size())));

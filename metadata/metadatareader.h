@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Reads the fields of files with Exiv2 (pictures) and TagLib (audio files). The functions are
+// Reads the fields of files with Exiv2 (pictures; with libheif's help for HEIF and AVIF), TagLib
+// (audio files) and libavformat (videos, see VideoReader). The functions are
 // safe to call from several threads at once and never throw: a damaged or hostile file leaves
 // its content fields empty and says why in FileMetadata::problem, which also goes to the debug
 // log. Which reader a file gets is chosen by its extension; other files only get their size and

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <utility>
 
 QString InsertMetadataEntry::fieldName(Field field)
@@ -23,6 +24,7 @@ QString InsertMetadataEntry::fieldName(Field field)
         QT_TRANSLATE_NOOP("Rules", "Year"),
         QT_TRANSLATE_NOOP("Rules", "Date modified"),
         QT_TRANSLATE_NOOP("Rules", "Size in bytes"),
+        QT_TRANSLATE_NOOP("Rules", "Duration in seconds"),
     };
     const int index = int(field);
     return index >= 0 && index < fieldCount ? QCoreApplication::translate("Rules", names[index])
@@ -159,13 +161,33 @@ QString InsertMetadataEntry::formatDate(const QDateTime &date) const
     return text;
 }
 
+QDateTime InsertMetadataEntry::dateOf(Field date, const FileMetadata &fields) const
+{
+    QDateTime value;
+    if (date == Field::DateTaken) {
+        value = fields.taken;
+        if (subSeconds && value.isValid() && fields.takenSubSecondMs >= 0)
+            value = value.addMSecs(fields.takenSubSecondMs - value.time().msec());
+    } else if (date == Field::Modified && fields.modified.isValid()) {
+        value = fields.modified.toLocalTime();
+    }
+    // The wall-clock dates are kept as UTC, so a shift never meets a change of daylight time.
+    return value.isValid() && shiftMinutes != 0 ? value.addSecs(qint64(shiftMinutes) * 60) : value;
+}
+
 QString InsertMetadataEntry::fieldText(const FileMetadata &fields) const
 {
     const auto number = [](qint64 value) { return value > 0 ? QString::number(value) : QString(); };
+    if (isDate(field)) {
+        QDateTime date = dateOf(field, fields);
+        if (!date.isValid() && fallbackField && isDate(*fallbackField))
+            date = dateOf(*fallbackField, fields);
+        return date.isValid() ? safeForName(formatDate(date)) : QString();
+    }
     QString text;
     switch (field) {
     case Field::DateTaken:
-        text = fields.taken.isValid() ? formatDate(fields.taken) : QString();
+    case Field::Modified:
         break;
     case Field::CameraMaker:
         text = fields.cameraMaker;
@@ -195,11 +217,12 @@ QString InsertMetadataEntry::fieldText(const FileMetadata &fields) const
     case Field::Year:
         text = number(fields.year);
         break;
-    case Field::Modified:
-        text = fields.modified.isValid() ? formatDate(fields.modified.toLocalTime()) : QString();
-        break;
     case Field::Size:
         text = fields.size >= 0 ? QString::number(fields.size) : QString();
+        break;
+    case Field::Duration:
+        text = fields.durationMs >= 0 ? QString::number((fields.durationMs + 500) / 1000)
+                                      : QString();
         break;
     }
     return safeForName(std::move(text));
@@ -231,8 +254,20 @@ QString InsertMetadataEntry::describe() const
     QString text = fieldName(field);
     if (isDate(field))
         text += QLatin1Char(' ') + dateFormat;
+    if (isDate(field) && fallbackField)
+        text += QLatin1String(" / ")
+            + QCoreApplication::translate("Rules", "else %1").arg(fieldName(*fallbackField));
     if (!fallback.isEmpty())
         text += QStringLiteral(" / '%1'").arg(fallback);
+    if (isDate(field) && shiftMinutes != 0) {
+        const int minutes = std::abs(shiftMinutes);
+        text += QStringLiteral(" / %1%2:%3")
+                    .arg(shiftMinutes < 0 ? u'-' : u'+')
+                    .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                    .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    }
+    if (isDate(field) && subSeconds)
+        text += QLatin1String(" / ") + QCoreApplication::translate("Rules", "sub-seconds");
     const QString direction = fromStart ? QCoreApplication::translate("Rules", "Start")
                                         : QCoreApplication::translate("Rules", "End");
     return text + QLatin1String(" / ") + QCoreApplication::translate("Rules", "Position")

@@ -3,12 +3,14 @@
 #include "rules/insertmetadataentry.h"
 #include "rules/insertmetadatapage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <utility>
 
 QString InsertMetadataRule::name() const
@@ -26,6 +28,12 @@ RuleEntry *InsertMetadataRule::createEntry(RulePage *page) const
     entry->field = InsertMetadataEntry::Field(metadataPage->comboBoxField->currentData().toInt());
     entry->dateFormat = metadataPage->lineEditDateFormat->text();
     entry->fallback = metadataPage->lineEditFallback->text();
+    const int fallbackField = metadataPage->comboBoxFallbackField->currentData().toInt();
+    if (fallbackField >= 0)
+        entry->fallbackField = InsertMetadataEntry::Field(fallbackField);
+    entry->shiftMinutes = metadataPage->spinBoxShiftHours->value() * 60
+        + metadataPage->spinBoxShiftMinutes->value();
+    entry->subSeconds = metadataPage->checkBoxSubSeconds->isChecked();
     entry->position = metadataPage->spinBoxPosition->value();
     entry->fromStart = metadataPage->radioButtonStart->isChecked();
     return entry;
@@ -46,6 +54,14 @@ bool InsertMetadataRule::showEntry(RulePage *rulePage, const RuleEntry &entry) c
     page->comboBoxField->setCurrentIndex(page->comboBoxField->findData(int(metadata->field)));
     page->lineEditDateFormat->setText(metadata->dateFormat);
     page->lineEditFallback->setText(metadata->fallback);
+    page->comboBoxFallbackField->setCurrentIndex(
+        std::max(page->comboBoxFallbackField->findData(
+                     metadata->fallbackField ? int(*metadata->fallbackField) : -1),
+            0));
+    // Both parts take the shift's sign, so every shift shows as it was entered.
+    page->spinBoxShiftHours->setValue(metadata->shiftMinutes / 60);
+    page->spinBoxShiftMinutes->setValue(metadata->shiftMinutes % 60);
+    page->checkBoxSubSeconds->setChecked(metadata->subSeconds);
     page->spinBoxPosition->setValue(metadata->position);
     (metadata->fromStart ? page->radioButtonStart : page->radioButtonEnd)->setChecked(true);
     return true;

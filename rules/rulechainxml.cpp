@@ -121,6 +121,13 @@ void writeEntry(QDomElement &rule, const RuleEntry &entry)
         setNumber("field", int(metadata->field));
         set("dateFormat", metadata->dateFormat);
         set("fallback", metadata->fallback);
+        // Written only when set, so a chain that does not use them reads as it always has.
+        if (metadata->fallbackField)
+            setNumber("fallbackField", int(*metadata->fallbackField));
+        if (metadata->shiftMinutes != 0)
+            setNumber("shiftMinutes", metadata->shiftMinutes);
+        if (metadata->subSeconds)
+            set("subSeconds", boolText(true));
         setNumber("position", metadata->position);
         set("fromStart", boolText(metadata->fromStart));
     } else if (const auto *format = dynamic_cast<const FormatEntry *>(&entry)) {
@@ -181,6 +188,18 @@ std::unique_ptr<RuleEntry> readEntry(const QDomElement &rule, QString &problem)
             in.number(QStringLiteral("field"), 0, InsertMetadataEntry::fieldCount - 1));
         metadata->dateFormat = in.text(QStringLiteral("dateFormat"));
         metadata->fallback = in.text(QStringLiteral("fallback"));
+        const int fallbackField = in.numberOr(
+            QStringLiteral("fallbackField"), -1, InsertMetadataEntry::fieldCount - 1, -1);
+        if (fallbackField >= 0) {
+            metadata->fallbackField = InsertMetadataEntry::Field(fallbackField);
+            if (!InsertMetadataEntry::isDate(*metadata->fallbackField) && in.problem.isEmpty())
+                in.problem
+                    = tr("the value \"%1\" of %2 cannot be used")
+                          .arg(QString::number(fallbackField), QStringLiteral("fallbackField"));
+        }
+        metadata->shiftMinutes = in.numberOr(QStringLiteral("shiftMinutes"),
+            -InsertMetadataEntry::maxShiftMinutes, InsertMetadataEntry::maxShiftMinutes, 0);
+        metadata->subSeconds = in.flagOr(QStringLiteral("subSeconds"), false);
         metadata->position = in.number(QStringLiteral("position"), 0, maxPosition);
         metadata->fromStart = in.flag(QStringLiteral("fromStart"));
         entry = std::move(metadata);

@@ -12,10 +12,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <atomic>
 #include <memory>
@@ -60,6 +64,56 @@ bool writeJpeg(const QString &path, const QList<std::pair<const char *, const ch
     file->setExifData(data);
     file->writeMetadata();
     return true;
+}
+
+// Runs one of the tools the tests make their photo and video fixtures with.
+bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        qWarning().noquote() << program << arguments.join(u' ') << "failed:" << process.readAll()
+                             << process.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeBytes(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray bigEndian(quint64 value, int bytes)
+{
+    QByteArray data;
+    for (int i = bytes - 1; i >= 0; --i)
+        data += char((value >> (8 * i)) & 0xff);
+    return data;
+}
+
+QByteArray box(const char *type, const QByteArray &payload)
+{
+    return bigEndian(quint64(8 + payload.size()), 4) + QByteArray(type, 4) + payload;
+}
+
+// A CR3 as far as its metadata goes: the Canon box in the movie box, whose first block holds the
+// TIFF structure of the Exif fields.
+bool writeCr3(const QString &path, const char *taken)
+{
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = std::string("Canon");
+    exif["Exif.Photo.DateTimeOriginal"] = std::string(taken);
+    Exiv2::Blob tiff;
+    Exiv2::ExifParser::encode(tiff, Exiv2::littleEndian, exif);
+    const QByteArray cmt1(reinterpret_cast<const char *>(tiff.data()), qsizetype(tiff.size()));
+    const QByteArray canon = QByteArray::fromHex("85c0b687820f11e08111f4ce462b6a48");
+    const QByteArray data = box("ftyp", QByteArray("crx \0\0\0\1crx isom", 16))
+        + box("moov", box("uuid", canon + box("CMT1", cmt1)));
+    return writeBytes(path, data);
 }
 
 // An MPEG-1 Layer III stream of a few silent frames (128 kbit/s, 44.1 kHz), then TagLib's own
@@ -196,6 +250,8 @@ private Q_SLOTS:
     void readsFields();
     void formatsFields_data();
     void formatsFields();
+    void appliesDateOptions_data();
+    void appliesDateOptions();
     void writesDatesAsQDateTime_data();
     void writesDatesAsQDateTime();
     void describesEntry_data();
@@ -206,9 +262,11 @@ private Q_SLOTS:
     void budgetLetsLargeReadsWaitTheirTurn();
     void budgetWaitCanBeCancelled();
     void previewFillsInAndRunUsesCurrentFields();
+    void sortsByDateTakenWithUndatedLast();
 
 private:
     QString fixture(const QString &name) const { return fixtures.filePath(name); }
+    void writePhotosAndVideos();
 
     QTemporaryDir fixtures;
     QTemporaryDir dataDir;
@@ -216,6 +274,9 @@ private:
 
 void TestMetadata::initTestCase()
 {
+    // The videos' UTC dates are written in local time: Central European, an hour or two ahead.
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(dataDir.isValid() && fixtures.isValid());
     QVERIFY(QDir::setCurrent(dataDir.path()));
@@ -261,11 +322,103 @@ void TestMetadata::initTestCase()
     QFile videoFile(fixture(u"video.jpg"_s));
     QVERIFY(videoFile.open(QIODevice::WriteOnly) && videoFile.write(video) == video.size());
     videoFile.close();
+    writePhotosAndVideos();
+
     QFile text(fixture(u"notes.txt"_s));
     QVERIFY(text.open(QIODevice::WriteOnly) && text.write("12345") == 5);
     text.flush();
     QVERIFY(text.setFileTime(
         QDateTime(QDate(2024, 2, 29), QTime(8, 9, 10)), QFileDevice::FileModificationTime));
+}
+
+// Phone and camera photos and videos as the tools of others write them.
+void TestMetadata::writePhotosAndVideos()
+{
+    const QString png = fixture(u"source.png"_s);
+    QVERIFY(QImage(64, 48, QImage::Format_RGB32).save(png, "PNG"));
+    // A JPEG's Exif goes along into the HEIC and the AVIF heif-enc makes of it.
+    const QString jpeg = fixture(u"burst.jpg"_s);
+    QVERIFY(writeJpeg(jpeg,
+        { { "Exif.Photo.DateTimeOriginal", "2023:05:06 07:08:09" },
+            { "Exif.Photo.SubSecTimeOriginal", "42" }, { "Exif.Image.Make", "Apple" } }));
+    QVERIFY(
+        runTool(u"heif-enc"_s, { u"-q"_s, u"50"_s, jpeg, u"-o"_s, fixture(u"IMG_4711.HEIC"_s) }));
+    QVERIFY(runTool(u"heif-enc"_s, { u"-A"_s, jpeg, u"-o"_s, fixture(u"from-jpeg.avif"_s) }));
+    // A HEIC that heif-enc makes without Exif, dated by exiftool afterwards.
+    QVERIFY(runTool(u"heif-enc"_s, { png, u"-o"_s, fixture(u"exiftool.heic"_s) }));
+    QVERIFY(runTool(u"exiftool"_s,
+        { u"-q"_s, u"-overwrite_original"_s, u"-DateTimeOriginal=2022:01:02 03:04:05"_s,
+            fixture(u"exiftool.heic"_s) }));
+    QVERIFY(runTool(u"heif-enc"_s, { png, u"-o"_s, fixture(u"undated.heif"_s) }));
+    QVERIFY(runTool(u"cjxl"_s, { png, fixture(u"photo.jxl"_s) }));
+    QVERIFY(runTool(u"exiftool"_s,
+        { u"-q"_s, u"-m"_s, u"-overwrite_original"_s, u"-DateTimeOriginal=2021:03:04 05:06:07"_s,
+            fixture(u"photo.jxl"_s) }));
+    QVERIFY(writeCr3(fixture(u"IMG_0001.CR3"_s), "2020:02:29 23:59:59"));
+
+    // Videos: QuickTime and Matroska keep UTC, AVI the camera's clock.
+    const QStringList source
+        = { u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"color=c=red:s=64x48:d=2:r=5"_s };
+    const QStringList utc = { u"-metadata"_s, u"creation_time=2024-07-01T22:30:15Z"_s, u"-y"_s };
+    QVERIFY(runTool(u"ffmpeg"_s,
+        source + QStringList{ u"-c:v"_s, u"libx264"_s } + utc
+            + QStringList{ fixture(u"clip.mp4"_s) }));
+    const std::pair<QString, QString> copies[]
+        = { { u"clip.MOV"_s, u"mov"_s }, { u"clip.m4v"_s, u"mp4"_s }, { u"clip.3gp"_s, u"3gp"_s },
+              { u"clip.mkv"_s, u"matroska"_s } };
+    for (const auto &[name, format] : copies)
+        QVERIFY(runTool(u"ffmpeg"_s,
+            QStringList{ u"-v"_s, u"error"_s, u"-i"_s, fixture(u"clip.mp4"_s), u"-c"_s, u"copy"_s,
+                u"-f"_s, format }
+                + utc + QStringList{ fixture(name) }));
+    QVERIFY(runTool(u"ffmpeg"_s,
+        source + QStringList{ u"-c:v"_s, u"libvpx"_s } + utc
+            + QStringList{ fixture(u"clip.webm"_s) }));
+    QVERIFY(runTool(u"ffmpeg"_s,
+        { u"-v"_s, u"error"_s, u"-i"_s, fixture(u"clip.mp4"_s), u"-c"_s, u"copy"_s, u"-metadata"_s,
+            u"date=2024-07-01 22:30:15"_s, u"-y"_s, fixture(u"clip.avi"_s) }));
+    QVERIFY(runTool(u"ffmpeg"_s,
+        { u"-v"_s, u"error"_s, u"-i"_s, fixture(u"clip.mp4"_s), u"-c"_s, u"copy"_s,
+            u"-map_metadata"_s, u"-1"_s, u"-y"_s, fixture(u"undated.mp4"_s) }));
+
+    // Broken ones: cut off, a table of atoms that lies, an element that claims petabytes.
+    QFile heic(fixture(u"IMG_4711.HEIC"_s));
+    QVERIFY(heic.open(QIODevice::ReadOnly));
+    QVERIFY(writeBytes(fixture(u"truncated.heic"_s), heic.read(heic.size() / 3)));
+    QFile mov(fixture(u"clip.MOV"_s));
+    QVERIFY(mov.open(QIODevice::ReadOnly));
+    QByteArray corrupt = mov.readAll();
+    for (qsizetype at = corrupt.indexOf("moov"); at >= 0; at = corrupt.indexOf("trak", at + 4))
+        corrupt.replace(at - 4, 4, bigEndian(0x7ffffff0u, 4));
+    QVERIFY(writeBytes(fixture(u"corrupt.mov"_s), corrupt));
+    QFile mkv(fixture(u"clip.mkv"_s));
+    QVERIFY(mkv.open(QIODevice::ReadOnly));
+    QByteArray huge = mkv.read(64);
+    huge += QByteArray::fromHex("1254c367") + QByteArray::fromHex("01ffffffffffff00")
+        + QByteArray(32, 'x');
+    QVERIFY(writeBytes(fixture(u"huge-element.mkv"_s), huge));
+    // A video of 4 GiB (a sparse file) whose index comes after its data: only the index is read.
+    QFile small(fixture(u"clip.mp4"_s));
+    QVERIFY(small.open(QIODevice::ReadOnly));
+    const QByteArray boxes = small.readAll();
+    QFile big(fixture(u"big.mp4"_s));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    for (qsizetype at = 0; at + 8 <= boxes.size();) {
+        const qsizetype size = qsizetype(boxes.mid(at, 4).toHex().toUInt(nullptr, 16));
+        QVERIFY(size >= 8);
+        if (boxes.mid(at + 4, 4) == "mdat") {
+            const qint64 start = big.pos();
+            const qint64 length = qint64(1) << 32;
+            QVERIFY(big.write(bigEndian(1, 4) + "mdat" + bigEndian(quint64(length), 8)) == 16);
+            QVERIFY(big.write(boxes.mid(at + 8, size - 8)) == size - 8);
+            QVERIFY(big.seek(start + length));
+        } else {
+            QVERIFY(big.write(boxes.mid(at, size)) == size);
+        }
+        at += size;
+    }
+    big.close();
+    QVERIFY(QFileInfo(big).size() > (qint64(1) << 32));
 }
 
 void TestMetadata::readsFields_data()
@@ -321,6 +474,48 @@ void TestMetadata::readsFields_data()
     QTest::newRow("ogg year") << u"tagged.ogg"_s << Field::Year << QString() << u"-"_s << u"2003"_s;
     QTest::newRow("ogg without tags")
         << u"untagged.ogg"_s << Field::Title << QString() << u"?"_s << u"?"_s;
+    const QString photoDate = u"2023-05-06_070809"_s;
+    QTest::newRow("heic, exif from a jpeg, upper case")
+        << u"IMG_4711.HEIC"_s << Field::DateTaken << QString() << u"-"_s << photoDate;
+    QTest::newRow("heic width") << u"IMG_4711.HEIC"_s << Field::Width << QString() << u"-"_s
+                                << u"8"_s;
+    QTest::newRow("heic maker") << u"IMG_4711.HEIC"_s << Field::CameraMaker << QString() << u"-"_s
+                                << u"Apple"_s;
+    QTest::newRow("avif, exif from a jpeg")
+        << u"from-jpeg.avif"_s << Field::DateTaken << QString() << u"-"_s << photoDate;
+    QTest::newRow("heic dated by exiftool")
+        << u"exiftool.heic"_s << Field::DateTaken << QString() << u"-"_s << u"2022-01-02_030405"_s;
+    QTest::newRow("heif without exif")
+        << u"undated.heif"_s << Field::DateTaken << QString() << u"none"_s << u"none"_s;
+    QTest::newRow("heif without exif, height")
+        << u"undated.heif"_s << Field::Height << QString() << u"-"_s << u"48"_s;
+    QTest::newRow("truncated heic")
+        << u"truncated.heic"_s << Field::DateTaken << QString() << u"broken"_s << u"broken"_s;
+    QTest::newRow("jpeg xl dated by exiftool")
+        << u"photo.jxl"_s << Field::DateTaken << QString() << u"-"_s << u"2021-03-04_050607"_s;
+    QTest::newRow("cr3") << u"IMG_0001.CR3"_s << Field::DateTaken << QString() << u"-"_s
+                         << u"2020-02-29_235959"_s;
+    // 22:30:15 UTC on the 1st of July is half past midnight of the 2nd in summer time.
+    const QString videoDate = u"2024-07-02_003015"_s;
+    for (const QString &name : { u"clip.mp4"_s, u"clip.MOV"_s, u"clip.m4v"_s, u"clip.3gp"_s,
+             u"clip.mkv"_s, u"clip.webm"_s, u"big.mp4"_s })
+        QTest::addRow("%s taken", qPrintable(name))
+            << name << Field::DateTaken << QString() << u"-"_s << videoDate;
+    QTest::newRow("avi taken, the camera's clock")
+        << u"clip.avi"_s << Field::DateTaken << QString() << u"-"_s << u"2024-07-01_223015"_s;
+    QTest::newRow("mp4 width") << u"clip.mp4"_s << Field::Width << QString() << u"-"_s << u"64"_s;
+    QTest::newRow("mkv height") << u"clip.mkv"_s << Field::Height << QString() << u"-"_s << u"48"_s;
+    QTest::newRow("mov duration") << u"clip.MOV"_s << Field::Duration << QString() << u"-"_s
+                                  << u"2"_s;
+    QTest::newRow("webm duration")
+        << u"clip.webm"_s << Field::Duration << QString() << u"-"_s << u"2"_s;
+    QTest::newRow("mp4 without a date")
+        << u"undated.mp4"_s << Field::DateTaken << QString() << u"none"_s << u"none"_s;
+    // What can still be read of it is read.
+    QTest::newRow("mov with a lying atom table")
+        << u"corrupt.mov"_s << Field::Width << QString() << u"broken"_s << u"64"_s;
+    QTest::newRow("mkv with a gigantic element")
+        << u"huge-element.mkv"_s << Field::DateTaken << QString() << u"broken"_s << u"broken"_s;
     QTest::newRow("size") << u"notes.txt"_s << Field::Size << QString() << u"-"_s << u"5"_s;
     QTest::newRow("modified") << u"notes.txt"_s << Field::Modified << u"yyyyMMdd-HHmmss"_s << u"-"_s
                               << u"20240229-080910"_s;
@@ -404,6 +599,81 @@ void TestMetadata::formatsFields()
     QCOMPARE(
         entry.applyTo(u"IMG.jpg"_s, RuleContext{ u"/photos/IMG.jpg"_s, &source }, notes), expected);
     QTEST(notes.pending, "pending");
+}
+
+void TestMetadata::appliesDateOptions_data()
+{
+    QTest::addColumn<FileMetadata>("fields");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<int>("fallbackField");
+    QTest::addColumn<int>("shiftMinutes");
+    QTest::addColumn<bool>("subSeconds");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+
+    const auto taken = [](int year, int month, int day, int hour, int minute, int subSecondMs) {
+        FileMetadata fields;
+        fields.taken = QDateTime(QDate(year, month, day), QTime(hour, minute, 9), Qt::UTC);
+        fields.takenSubSecondMs = subSecondMs;
+        fields.modified = QDateTime(QDate(2024, 2, 29), QTime(8, 9, 10)).toUTC();
+        return fields;
+    };
+    FileMetadata undated;
+    undated.modified = QDateTime(QDate(2024, 2, 29), QTime(8, 9, 10)).toUTC();
+    const int none = -1;
+    const int modified = int(Field::Modified);
+    const QString stamp = u"yyyyMMdd-HHmmss"_s;
+
+    QTest::newRow("sub-seconds") << taken(2023, 5, 6, 7, 8, 420) << Field::DateTaken << none << 0
+                                 << true << u"HHmmss.zzz"_s << u"070809.420"_s;
+    QTest::newRow("sub-seconds not asked for")
+        << taken(2023, 5, 6, 7, 8, 420) << Field::DateTaken << none << 0 << false << u"HHmmss.zzz"_s
+        << u"070809.000"_s;
+    QTest::newRow("sub-seconds the camera did not write")
+        << taken(2023, 5, 6, 7, 8, -1) << Field::DateTaken << none << 0 << true << u"HHmmss.zzz"_s
+        << u"070809.000"_s;
+    QTest::newRow("else date modified")
+        << undated << Field::DateTaken << modified << 0 << false << stamp << u"20240229-080910"_s;
+    QTest::newRow("else date modified, shifted")
+        << undated << Field::DateTaken << modified << 60 << false << stamp << u"20240229-090910"_s;
+    QTest::newRow("date taken present") << taken(2023, 5, 6, 7, 8, 0) << Field::DateTaken
+                                        << modified << 0 << false << stamp << u"20230506-070809"_s;
+    QTest::newRow("neither date") << FileMetadata() << Field::DateTaken << modified << 0 << false
+                                  << stamp << u"~"_s;
+    QTest::newRow("shift over midnight and the month's end")
+        << taken(2021, 1, 31, 23, 30, 0) << Field::DateTaken << none << 45 << false << stamp
+        << u"20210201-001509"_s;
+    QTest::newRow("shift onto a leap day") << taken(2020, 2, 28, 23, 0, 0) << Field::DateTaken
+                                           << none << 90 << false << stamp << u"20200229-003009"_s;
+    QTest::newRow("negative shift into the year before")
+        << taken(2021, 1, 1, 0, 10, 0) << Field::DateTaken << none << -20 << false << stamp
+        << u"20201231-235009"_s;
+    QTest::newRow("shift of the date modified")
+        << undated << Field::Modified << none << -(24 * 60 + 9) << false << stamp
+        << u"20240228-080010"_s;
+}
+
+void TestMetadata::appliesDateOptions()
+{
+    QFETCH(FileMetadata, fields);
+    QFETCH(Field, field);
+    QFETCH(int, fallbackField);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+
+    InsertMetadataEntry entry = entryFor(field, format, u"~"_s);
+    if (fallbackField >= 0)
+        entry.fallbackField = Field(fallbackField);
+    QFETCH(int, shiftMinutes);
+    QFETCH(bool, subSeconds);
+    entry.shiftMinutes = shiftMinutes;
+    entry.subSeconds = subSeconds;
+    FixedSource source;
+    source.files.insert(u"IMG.jpg"_s, fields);
+    ChainNotes notes;
+    QCOMPARE(entry.applyTo(QString(), RuleContext{ u"IMG.jpg"_s, &source }, notes), expected);
+    // A file that has the other date is not missing anything.
+    QCOMPARE(notes.missing.isEmpty(), expected != u"~"_s);
 }
 
 void TestMetadata::writesDatesAsQDateTime_data()
@@ -658,6 +928,39 @@ void TestMetadata::previewFillsInAndRunUsesCurrentFields()
     QCOMPARE(window.fileFields()->filesRead(), read + 1);
     QVERIFY(QFile::exists(folder.filePath(u"2022-01-02_030405a.jpg"_s)));
     QVERIFY(QFile::exists(folder.filePath(u"undated b.jpg"_s)));
+}
+
+void TestMetadata::sortsByDateTakenWithUndatedLast()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::pair<const char *, const char *> files[]
+        = { { "exif.jpg", "a.jpg" }, { "plain.jpg", "b.jpg" }, { "digitized.jpg", "c.jpg" },
+              { "clip.mp4", "d.mp4" }, { "IMG_4711.HEIC", "e.heic" } };
+    for (const auto &[from, to] : files)
+        QVERIFY(QFile::copy(
+            fixture(QString::fromLatin1(from)), folder.filePath(QString::fromLatin1(to))));
+
+    MainWindow window;
+    window.setupWindow();
+    window.acquirePaths({ folder.path() });
+    auto *list = window.findChild<QListWidget *>(u"listWidgetFiles"_s);
+    QCOMPARE(list->count(), 5);
+    const auto names = [list] {
+        QStringList texts;
+        for (int row = 0; row < list->count(); ++row)
+            texts.append(list->item(row)->text());
+        return texts;
+    };
+    QMenu *menu = window.findChild<QToolButton *>(u"buttonSortFiles"_s)->menu();
+    auto *byDate = menu->findChild<QAction *>(u"actionSortByDateTaken"_s);
+    QVERIFY(byDate);
+    QCOMPARE(byDate->text(), u"By Date &Taken"_s);
+    byDate->trigger();
+    // 2019 (digitised), 2021, 2023 (the HEIC), 2024 (the video), then the photo without a date.
+    QCOMPARE(names(), (QStringList{ u"c.jpg"_s, u"a.jpg"_s, u"e.heic"_s, u"d.mp4"_s, u"b.jpg"_s }));
+    menu->findChild<QAction *>(u"actionSortDescending"_s)->trigger();
+    QCOMPARE(names(), (QStringList{ u"d.mp4"_s, u"e.heic"_s, u"a.jpg"_s, u"c.jpg"_s, u"b.jpg"_s }));
 }
 
 QTEST_MAIN(TestMetadata)

@@ -40,10 +40,13 @@ QString fields(const RuleEntry &entry)
             .arg(e->lowerCase)
             .arg(e->ignoreExtension);
     if (const auto *e = dynamic_cast<const InsertMetadataEntry *>(&entry))
-        return u"metadata %1 [%2] [%3] %4 %5"_s.arg(int(e->field))
+        return u"metadata %1 [%2] [%3] %4 %5 else %6 shift %7 sub %8"_s.arg(int(e->field))
             .arg(e->dateFormat, e->fallback)
             .arg(e->position)
-            .arg(e->fromStart);
+            .arg(e->fromStart)
+            .arg(e->fallbackField ? int(*e->fallbackField) : -1)
+            .arg(e->shiftMinutes)
+            .arg(e->subSeconds);
     return u"?"_s;
 }
 
@@ -112,9 +115,13 @@ void TestRuleChain::roundTripKeepsEveryParameter()
     metadata->field = InsertMetadataEntry::Field::Artist;
     metadata->fallback = u"unknown"_s;
     metadata->dateFormat = QString();
+    auto dated = std::make_unique<InsertMetadataEntry>();
+    dated->fallbackField = InsertMetadataEntry::Field::Modified;
+    dated->shiftMinutes = -InsertMetadataEntry::maxShiftMinutes;
+    dated->subSeconds = true;
     QList<RuleEntry *> chain;
     for (RuleEntry *entry : std::initializer_list<RuleEntry *>{ trim.get(), replace.get(),
-             insert.get(), enumerate.get(), changeCase.get(), metadata.get() })
+             insert.get(), enumerate.get(), changeCase.get(), metadata.get(), dated.get() })
         chain.append(entry);
 
     const QByteArray bytes = RuleChainXml::write(chain);
@@ -135,10 +142,13 @@ void TestRuleChain::olderFileGetsDefaultsOfLaterParameters()
     const RuleChainXml::ReadResult result = RuleChainXml::read(
         chainFile("<Rule kind=\"Replace\" search=\"a\" replacement=\"b\" regExp=\"false\"/>"
                   "<Rule kind=\"Enumerate\" start=\"5\" leadingZeros=\"0\" position=\"0\" "
-                  "fromStart=\"true\"/>"));
+                  "fromStart=\"true\"/>"
+                  "<Rule kind=\"InsertMetadata\" field=\"0\" dateFormat=\"yy\" fallback=\"\" "
+                  "position=\"0\" fromStart=\"true\"/>"));
     QCOMPARE(result.status, RuleChainXml::ReadResult::Ok);
     QCOMPARE(fields(*result.entries.at(0)), u"replace [a] [b] 0 0"_s);
     QCOMPARE(fields(*result.entries.at(1)), u"enumerate 5 1 0 0 1"_s);
+    QCOMPARE(fields(*result.entries.at(2)), u"metadata 0 [yy] [] 0 1 else -1 shift 0 sub 0"_s);
     QVERIFY(result.options == RuleChainOptions());
 }
 
@@ -216,6 +226,15 @@ void TestRuleChain::refusedFiles_data()
         << chainFile("<Rule kind=\"Enumerate\" start=\"1000000000\" leadingZeros=\"0\" "
                      "position=\"0\" fromStart=\"true\"/>")
         << int(RuleChainXml::ReadResult::Broken) << u"The file is damaged (line 2: the value"_s;
+    const QByteArray metadata = "<Rule kind=\"InsertMetadata\" field=\"0\" dateFormat=\"yy\" "
+                                "fallback=\"\" position=\"0\" fromStart=\"true\" ";
+    QTest::newRow("another date that is no date")
+        << chainFile(metadata + "fallbackField=\"5\"/>") << int(RuleChainXml::ReadResult::Broken)
+        << u"The file is damaged (line 2: the value \"5\" of fallbackField cannot be used)."_s;
+    QTest::newRow("clock shift beyond ten thousand hours")
+        << chainFile(metadata + "shiftMinutes=\"600000\"/>")
+        << int(RuleChainXml::ReadResult::Broken)
+        << u"The file is damaged (line 2: the value \"600000\" of shiftMinutes cannot be used)."_s;
     QTest::newRow("other element")
         << chainFile(good + "<Note/>") << int(RuleChainXml::ReadResult::Broken)
         << u"The file is damaged (line 2: the element \"Note\""_s;

@@ -5,7 +5,10 @@ set -euo pipefail
 
 parlevo_packages=(cmake g++ make qt6-base-dev qt6-5compat-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
                   qt6-l10n-tools qt6-translations-l10n libgl-dev fonts-dejavu-core
-                  pkg-config libexiv2-dev libtag1-dev libicu-dev libpcre2-dev libxxhash-dev zlib1g-dev)
+                  pkg-config libexiv2-dev libtag1-dev libicu-dev libpcre2-dev libxxhash-dev zlib1g-dev
+                  libheif-dev libavformat-dev)
+# What the tests make their photo and video fixtures with; test.sh installs them too.
+parlevo_test_packages=(libheif-examples libimage-exiftool-perl ffmpeg libjxl-tools)
 
 parlevo_install_deps() {
     local missing=() pkg

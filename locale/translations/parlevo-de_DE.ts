@@ -902,6 +902,49 @@
         <source>%1 paths were not found</source>
         <translation>%1 Pfade wurden nicht gefunden</translation>
     </message>
+    <message>
+        <source>By Date &amp;Taken</source>
+        <translation>Nach Aufnahmeda&amp;tum</translation>
+    </message>
+</context>
+<context>
+    <name>NameListReader</name>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file has more than %1 lines.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1 is longer than %2 bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1 holds a NUL character.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1 is not valid UTF-8 text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1 has a quote that is not closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1 has one column; each line needs the current name and the new name.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -997,6 +1040,18 @@
     <message>
         <source>The listed path does not name a file.</source>
         <translation>Der aufgeführte Pfad bezeichnet keine Datei.</translation>
+    </message>
+    <message>
+        <source>Named by hand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name %1 is taken; numbered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name %1 is taken; the file keeps its name.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1623,6 +1678,66 @@
     <message>
         <source>What the template makes of the current file&apos;s name</source>
         <translation>Was die Vorlage aus dem Namen der aktuellen Datei macht</translation>
+    </message>
+    <message>
+        <source>Duration in seconds</source>
+        <translation>Dauer in Sekunden</translation>
+    </message>
+    <message>
+        <source>else %1</source>
+        <translation>sonst %1</translation>
+    </message>
+    <message>
+        <source>sub-seconds</source>
+        <translation>Sekundenbruchteile</translation>
+    </message>
+    <message>
+        <source>No other date</source>
+        <translation>Kein anderes Datum</translation>
+    </message>
+    <message>
+        <source>Else date</source>
+        <translation>Sonst Datum</translation>
+    </message>
+    <message>
+        <source>Clock shift</source>
+        <translation>Uhrzeitkorrektur</translation>
+    </message>
+    <message>
+        <source> h</source>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Sub-seconds</source>
+        <translation>Sekundenbruchteile</translation>
+    </message>
+    <message>
+        <source>The date written instead when the file lacks the chosen date</source>
+        <translation>Das Datum, das stattdessen geschrieben wird, wenn der Datei das gewählte Datum fehlt</translation>
+    </message>
+    <message>
+        <source>Clock shift in hours</source>
+        <translation>Uhrzeitkorrektur in Stunden</translation>
+    </message>
+    <message>
+        <source>Hours added to the dates, for a camera whose clock was wrong (may be negative)</source>
+        <translation>Stunden, die zu den Daten addiert werden, für eine Kamera mit falsch gestellter Uhr (auch negativ)</translation>
+    </message>
+    <message>
+        <source>Clock shift in minutes</source>
+        <translation>Uhrzeitkorrektur in Minuten</translation>
+    </message>
+    <message>
+        <source>Minutes added to the dates, besides the hours (may be negative)</source>
+        <translation>Minuten, die zusätzlich zu den Stunden addiert werden (auch negativ)</translation>
+    </message>
+    <message>
+        <source>Write the camera&apos;s fractions of a second where the date format has zzz, so the photos of a burst get names of their own</source>
+        <translation>Die Sekundenbruchteile der Kamera dort schreiben, wo das Datumsformat zzz enthält, damit die Fotos einer Serie eigene Namen bekommen</translation>
     </message>
 </context>
 <context>

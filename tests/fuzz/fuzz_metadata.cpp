@@ -1,7 +1,8 @@
-// Random files as pictures and audio files for the metadata reader, and random date formats for
-// the Insert Metadata rule: no crash, no hang, no undefined behaviour in our code, and the
-// compiled date formats write exactly what QDateTime writes. Exiv2 and TagLib come from the
-// system and are not instrumented: the run finds their crashes, but not their quiet faults.
+// Random files as pictures, audio files and videos for the metadata reader, and random date
+// formats for the Insert Metadata rule: no crash, no hang, no undefined behaviour in our code, and
+// the compiled date formats write exactly what QDateTime writes. Exiv2, libheif, TagLib and
+// libavformat come from the system and are not instrumented: the run finds their crashes, but
+// not their quiet faults.
 //
 // Input: one byte for the extension, one for the length of the date format, the format (UTF-8),
 // then the file's content.
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char *argv[] = { arg0, nullptr };
     static QCoreApplication app(argc, argv);
     static const char *const names[] = { "a.jpg", "a.png", "a.tif", "a.webp", "a.cr2", "a.mp3",
-        "a.ogg", "a.flac", "a.m4a", "a.wav", "a.opus", "a.ape" };
+        "a.ogg", "a.flac", "a.m4a", "a.wav", "a.opus", "a.ape", "a.heic", "a.avif", "a.cr3",
+        "a.jxl", "a.mp4", "a.mov", "a.mkv", "a.webm", "a.avi" };
     if (size < 2)
         return 0;
     const char *name = names[data[0] % std::size(names)];

@@ -21,7 +21,8 @@
 //             that many steps takes to write, before the first step and after the last
 //   metadata  the preview of as many small JPEG files with Exif dates under an Insert Metadata
 //             rule: cold (every file read, until the last row and the plan are shown) and warm
-//             (all fields cached), against the same preview under an Insert Text rule
+//             (all fields cached), against the same preview under an Insert Text rule; then the
+//             same for a phone's HEIC photos and MP4 videos ("metadata heic", "metadata mp4")
 //   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
 //             descending (the sizes read on the worker thread)
 // Each phase prints the files it handled per second, scan and drop also the longest time the
@@ -55,6 +56,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -569,22 +571,28 @@ void printRate(const char *phase, int files, double seconds)
     std::printf("%s: %.0f files/s\n", phase, seconds > 0 ? files / seconds : 0.0);
 }
 
-// A 16 by 16 JPEG whose Exif date Exiv2 writes, then count copies of it, each with its own date
-// written over the template's (the date has a fixed length), 100 files per folder.
-bool createPhotos(const QString &root, int count)
+// The template of the metadata phase's files: its bytes and where its date is.
+struct MediaSample
 {
-    const QString templatePath = root + QStringLiteral("/template.jpg");
-    QDir().mkpath(root);
+    QString extension;
+    QByteArray content;
+    qsizetype dateAt = -1; // the Exif date's text, or the QuickTime movie header's seconds
+    bool quickTime = false;
+};
+
+// A 16 by 16 JPEG whose Exif date Exiv2 writes.
+bool makeJpegSample(const QString &folder, MediaSample &sample)
+{
+    const QString path = folder + QStringLiteral("/template.jpg");
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
-    if (!image.save(templatePath, "JPEG"))
+    if (!image.save(path, "JPEG"))
         return false;
-    const QByteArray templateDate("2000:01:01 00:00:00");
     try {
-        auto photo = Exiv2::ImageFactory::open(QFile::encodeName(templatePath).toStdString());
+        auto photo = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
         photo->readMetadata();
         Exiv2::ExifData exif;
-        exif["Exif.Photo.DateTimeOriginal"] = templateDate.toStdString();
+        exif["Exif.Photo.DateTimeOriginal"] = std::string("2000:01:01 00:00:00");
         exif["Exif.Image.Make"] = std::string("Bench");
         photo->setExifData(exif);
         photo->writeMetadata();
@@ -592,24 +600,96 @@ bool createPhotos(const QString &root, int count)
         std::fprintf(stderr, "parlevo-bench: %s\n", error.what());
         return false;
     }
-    QFile file(templatePath);
-    if (!file.open(QIODevice::ReadOnly))
+    sample.extension = QStringLiteral("jpg");
+    return true;
+}
+
+bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0)
+        return true;
+    std::fprintf(stderr,
+        "parlevo-bench: %s failed (heif-enc, exiftool and ffmpeg make the "
+        "phone's files)\n",
+        qPrintable(program));
+    return false;
+}
+
+// A phone's photo: a HEIC from heif-enc, dated by exiftool.
+bool makeHeicSample(const QString &folder, MediaSample &sample)
+{
+    const QString png = folder + QStringLiteral("/template.png");
+    const QString path = folder + QStringLiteral("/template.heic");
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    if (!image.save(png, "PNG")
+        || !runTool(QStringLiteral("heif-enc"), { png, QStringLiteral("-o"), path }))
+        return false;
+    QFile::remove(png);
+    sample.extension = QStringLiteral("heic");
+    return runTool(QStringLiteral("exiftool"),
+        { QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+            QStringLiteral("-DateTimeOriginal=2000:01:01 00:00:00"), path });
+}
+
+// A phone's video: a second of H.264 in MP4 with its recording time.
+bool makeMp4Sample(const QString &folder, MediaSample &sample)
+{
+    sample.extension = QStringLiteral("mp4");
+    sample.quickTime = true;
+    return runTool(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+            QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("color=c=green:s=16x16:d=1:r=5"), QStringLiteral("-c:v"),
+            QStringLiteral("libx264"), QStringLiteral("-metadata"),
+            QStringLiteral("creation_time=2000-01-01T00:00:00Z"), QStringLiteral("-y"),
+            folder + QStringLiteral("/template.mp4") });
+}
+
+// count copies of the kind's template (JPEG, HEIC or MP4), each with its own date written over
+// the template's, 100 files per folder.
+bool createMedia(const QString &root, int count, const QString &kind)
+{
+    QDir().mkpath(root);
+    MediaSample sample;
+    const bool made = kind == QLatin1String("heic") ? makeHeicSample(root, sample)
+        : kind == QLatin1String("mp4")              ? makeMp4Sample(root, sample)
+                                                    : makeJpegSample(root, sample);
+    QFile file(root + QStringLiteral("/template.") + sample.extension);
+    if (!made || !file.open(QIODevice::ReadOnly))
         return false;
     QByteArray content = file.readAll();
     file.remove();
-    const qsizetype at = content.indexOf(templateDate);
-    if (at < 0)
+    const QByteArray templateDate("2000:01:01 00:00:00");
+    // The movie header: size, "mvhd", version and flags, then the creation time in seconds
+    // since 1904.
+    const qsizetype header = content.indexOf("mvhd");
+    sample.dateAt
+        = sample.quickTime ? (header < 0 ? -1 : header + 8) : content.indexOf(templateDate);
+    if (sample.dateAt < 0)
         return false;
+    const QDateTime epoch1904(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
     QString folder;
     for (int i = 0; i < count; ++i) {
         if (i % 100 == 0) {
             folder = root + QStringLiteral("/set%1").arg(i / 100, 4, 10, QLatin1Char('0'));
             QDir().mkpath(folder);
         }
-        const QDateTime taken = QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(qint64(i) * 61);
-        content.replace(at, templateDate.size(),
-            taken.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1());
-        QFile photo(folder + QStringLiteral("/DSC_%1.jpg").arg(i, 6, 10, QLatin1Char('0')));
+        const QDateTime taken
+            = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(i) * 61);
+        if (sample.quickTime) {
+            const quint32 seconds = quint32(epoch1904.secsTo(taken));
+            for (int byte = 0; byte < 4; ++byte)
+                content[sample.dateAt + byte] = char((seconds >> (24 - 8 * byte)) & 0xff);
+        } else {
+            content.replace(sample.dateAt, templateDate.size(),
+                taken.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1());
+        }
+        QFile photo(
+            folder + QStringLiteral("/DSC_%1.").arg(i, 6, 10, QLatin1Char('0')) + sample.extension);
         if (!photo.open(QIODevice::WriteOnly) || photo.write(content) != content.size())
             return false;
     }
@@ -624,13 +704,14 @@ void addRuleOfKind(MainWindow &window, const QString &kind)
     window.findChild<QPushButton *>(QStringLiteral("buttonAddRule"))->click();
 }
 
-// The metadata phase; prints its own figures.
-bool measureMetadata(int count, const QString &base)
+// The metadata phase for files of one kind (jpg, heic or mp4); prints its own figures, named
+// after the kind but for JPEGs.
+bool measureMetadata(int count, const QString &base, const QString &kind)
 {
     QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
     const QString folder = work.filePath(QStringLiteral("photos"));
-    if (!work.isValid() || !createPhotos(folder, count)) {
-        std::fprintf(stderr, "parlevo-bench: cannot make the photos\n");
+    if (!work.isValid() || !createMedia(folder, count, kind)) {
+        std::fprintf(stderr, "parlevo-bench: cannot make the %s files\n", qPrintable(kind));
         return false;
     }
     ::sync();
@@ -689,12 +770,16 @@ bool measureMetadata(int count, const QString &base)
     if (cache->filesRead() != read)
         std::printf("warning: the warm previews read %d files\n", cache->filesRead() - read);
 
-    std::printf("metadata: %d photos, %d read on %d threads%s\n", rows, read,
-        QThread::idealThreadCount(), filled ? "" : " (warning: last row has no date)");
-    printRate("metadata cold", rows, coldSeconds);
-    printRate("metadata warm", rows, warmSeconds);
-    printRate("metadata none", rows, plainSeconds);
-    std::printf("metadata warm/none: %.2f\n", plainSeconds > 0 ? warmSeconds / plainSeconds : 0.0);
+    const QByteArray phase
+        = kind == QLatin1String("jpg") ? QByteArray("metadata") : "metadata " + kind.toLatin1();
+    std::printf("%s: %d %s files, %d read on %d threads%s\n", phase.constData(), rows,
+        qPrintable(kind), read, QThread::idealThreadCount(),
+        filled ? "" : " (warning: last row has no date)");
+    printRate(QByteArray(phase + " cold").constData(), rows, coldSeconds);
+    printRate(QByteArray(phase + " warm").constData(), rows, warmSeconds);
+    printRate(QByteArray(phase + " none").constData(), rows, plainSeconds);
+    std::printf("%s warm/none: %.2f\n", phase.constData(),
+        plainSeconds > 0 ? warmSeconds / plainSeconds : 0.0);
     std::fflush(stdout);
     return true;
 }
@@ -760,8 +845,10 @@ int main(int argc, char **argv)
                 return 1;
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
-            if (!measureMetadata(count, base))
-                return 1;
+            for (const char *kind : { "jpg", "heic", "mp4" }) {
+                if (!measureMetadata(count, base, QString::fromLatin1(kind)))
+                    return 1;
+            }
             const QString failed = figures.report.section(QLatin1Char('\n'), 2);
             if (failed != QLatin1String("Failed 0") || figures.baselineFailures != 0)
                 std::printf("warning: run %s, baseline failures %d\n", qPrintable(failed),
