@@ -3,6 +3,7 @@
 #include "base/applog.h"
 #include "config/configkey.h"
 #include "config/configstore.h"
+#include "engine/nameworker.h"
 #include "platform/desktop.h"
 #include "rules/rizevavule.h"
 #include "rules/ruleentry.h"
@@ -27,6 +28,9 @@
 #include <utility>
 
 namespace {
+
+// How long closing waits for the naming threads to leave the chain.
+constexpr int kindsWaitMs = 500;
 
 using MapperEntry = std::pair<QObject *, int>;
 
@@ -67,7 +71,13 @@ MainWindow::~MainWindow()
     qDebug() << "terminate main window";
     if (timer)
         timer->stop();
-    qDeleteAll(rulesByPage);
+    // A naming thread stuck in a name still calls the kinds of its entries: they stay for it.
+    if (nameWorker && !nameWorker->stopNaming(kindsWaitMs)) {
+        static auto *const leftToStuckThreads = new QList<RizevaVule *>;
+        leftToStuckThreads->append(rulesByPage.values());
+    } else {
+        qDeleteAll(rulesByPage);
+    }
     rulesByPage.clear();
     qDeleteAll(activeRules);
     activeRules.clear();

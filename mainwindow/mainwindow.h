@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -18,6 +19,8 @@ struct Facts;
 } // namespace FileSort
 struct FoundFiles;
 class MetadataCache;
+class NameWorker;
+struct NamedRow;
 class ProgressDialog;
 class QFileSystemWatcher;
 class RenamePlan;
@@ -106,6 +109,8 @@ public:
     void setRuleChainOptions(const RuleChainOptions &options);
     // The fields of the listed files that rules read (for tests and the benchmark).
     MetadataCache *fileFields() const { return metadataCache; }
+    // The preview's names or plan are still being worked out (for tests and the benchmark).
+    bool previewBusy() const;
 
 public Q_SLOTS:
     void onTimeout();
@@ -188,12 +193,28 @@ private:
     void showSupportNotice();
 
     // mainwindowfiles.cpp, mainwindowrename.cpp: add members here.
+    // The row's text: with the preview, the name the chain gave it last, if it is kept.
     QString displayText(QListWidgetItem *item, int row) const;
-    // The chain's new name for the row's file, whose current name is given. A row keeps the name
-    // it got last, so the rename run after a preview does not work it out again.
-    QString newName(QListWidgetItem *item, const QString &name, int row) const;
-    // The plan of renaming every row now, with the names the chain gives them.
-    RenamePlan planListedFiles() const;
+    // The name as the row shows it: alone, or in the file's folder when full paths are shown.
+    QString shownText(const QString &path, const QString &name) const;
+    // The chain's names and the plan of every row are worked out on the naming worker; a row
+    // keeps the name it got last, so the run after a preview uses the names the preview showed.
+    void setupNaming();
+    quint64 startNaming(bool forPreview);
+    bool namingIsCurrent(quint64 request) const;
+    void takeNames(quint64 request, int first, const QVector<NamedRow> &names);
+    // What the row's tooltip says of a name the chain made: fields the file lacks, problems.
+    static QString chainNote(const NamedRow &named);
+    void takeNamedPlan(quint64 request, const std::shared_ptr<const RenamePlan> &plan);
+    // The plan of renaming every row now, waited for behind the progress dialog when it takes
+    // long; null when the user cancelled.
+    std::shared_ptr<const RenamePlan> planForRun();
+    NameWorker *nameWorker = nullptr;
+    quint64 namingRequest = 0;
+    quint64 namingChain = 0;
+    quint64 namingRows = 0;
+    bool namingForPreview = false;
+    std::shared_ptr<const RenamePlan> namedPlan; // of the last request for a run
     // The plan the preview shows, while it is still what a run would do: same rules, same rows,
     // and no change seen in their folders since. Null otherwise.
     std::shared_ptr<const RenamePlan> currentPreviewPlan() const;

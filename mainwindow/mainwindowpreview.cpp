@@ -1,11 +1,12 @@
 #include "mainwindow/mainwindow.h"
 
 #include "engine/filerenamer.h"
-#include "engine/foldercontents.h"
+#include "engine/nameworker.h"
 #include "engine/renameplan.h"
 #include "mainwindow/filelistdelegate.h"
 #include "mainwindow/filelistitem.h"
 #include "mainwindow/listwidgetfiles.h"
+#include "mainwindow/progressdialog.h"
 #include "metadata/metadatacache.h"
 #include "rules/ruleentry.h"
 #include "ui_mainwindow.h"
@@ -17,7 +18,7 @@
 #include <QSet>
 #include <QTimer>
 
-#include <future>
+#include <utility>
 
 namespace {
 
@@ -25,8 +26,6 @@ namespace {
 constexpr int planRefreshDelayMs = 50;
 // Changes in the folders come in bursts (a copy, a download): planned once the burst is over.
 constexpr int folderChangeDelayMs = 300;
-// Lists shorter than this read their folders on the spot; a thread would cost more.
-constexpr int rowsWorthReadingAhead = 512;
 // The folders watched at most; beyond that a change on disk is only seen at the next plan.
 constexpr int foldersWatchedAtMost = 2048;
 
@@ -34,43 +33,28 @@ constexpr int foldersWatchedAtMost = 2048;
 
 QString MainWindow::displayText(QListWidgetItem *item, int row) const
 {
-    const FileRenamer::PathParts parts = FileRenamer::splitPath(FileListItem::pathOf(item));
-    const QString name
-        = ui->buttonPreview->isChecked() ? newName(item, parts.name, row) : parts.name;
+    const QString path = FileListItem::pathOf(item);
+    if (ui->buttonPreview->isChecked()) {
+        if (const FileListItem *file = FileListItem::of(item)) {
+            if (const QString *kept
+                = file->newName(ruleChainVersion, row, ui->listWidgetFiles->rowInFolder(row)))
+                return shownText(path, *kept);
+        }
+    }
+    return shownText(path, FileRenamer::splitPath(path).name);
+}
+
+QString MainWindow::shownText(const QString &path, const QString &name) const
+{
     if (!ui->checkBoxShowFullPath->isChecked())
         return name;
     // A leading "//" starts a network path and stays.
-    QString folder = parts.folder;
+    QString folder = FileRenamer::splitPath(path).folder;
     const bool network = folder.startsWith(QLatin1String("//"));
     folder.replace(QLatin1String("//"), QLatin1String("/"));
     if (network)
         folder.prepend(QLatin1Char('/'));
     return QDir::toNativeSeparators(FileRenamer::joinPath(folder, name));
-}
-
-QString MainWindow::newName(QListWidgetItem *item, const QString &name, int row) const
-{
-    FileListItem *file = FileListItem::of(item);
-    const int folderRow = ui->listWidgetFiles->rowInFolder(row);
-    if (file) {
-        if (const QString *kept = file->newName(ruleChainVersion, row, folderRow))
-            return *kept;
-    }
-    ChainNotes notes;
-    RuleContext context{ FileListItem::pathOf(item), metadataCache };
-    context.originalName = name;
-    context.folderRow = folderRow;
-    const QString chained = Rules::applyChain(activeRules, name, row, context, &notes);
-    // A name that waits for the file's fields is not kept: it is worked out again when they come.
-    if (file && !notes.pending) {
-        QStringList note = notes.problems;
-        if (!notes.missing.isEmpty())
-            note.prepend(tr("The file lacks %1; the rule's fallback text stands in its place.")
-                             .arg(notes.missing.join(QStringLiteral(", "))));
-        file->keepNewName(
-            ruleChainVersion, row, chained, note.join(QLatin1Char(' ')), folderRow);
-    }
-    return chained;
 }
 
 void MainWindow::previewItem(int row)
@@ -84,61 +68,176 @@ void MainWindow::on_buttonPreview_clicked()
     ListWidgetFiles *list = ui->listWidgetFiles;
     if (planRefresh)
         planRefresh->stop();
-    const bool previewing = ui->buttonPreview->isChecked();
-    std::shared_ptr<const RenamePlan> plan;
-    if (previewing)
-        plan = std::make_shared<const RenamePlan>(planListedFiles());
+    if (ui->buttonPreview->isChecked()) {
+        // Short lists show their names at once; longer ones as the worker hands them over.
+        startNaming(true);
+        nameWorker->settle();
+        return;
+    }
+    if (namingForPreview)
+        nameWorker->cancel();
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem *item = list->item(row);
         item->setText(displayText(item, row));
-        if (FileListItem *file = FileListItem::of(item)) {
-            if (!previewing) {
-                file->clearPlanStatus();
-                continue;
+        if (FileListItem *file = FileListItem::of(item))
+            file->clearPlanStatus();
+    }
+    // The marks are no roles the view is told of: one repaint shows them all.
+    list->viewport()->update();
+    showPlanSummary(RenamePlan(), false);
+    keepPreviewPlan(nullptr);
+}
+
+void MainWindow::setupNaming()
+{
+    nameWorker = new NameWorker(this);
+    connect(nameWorker, &NameWorker::rowsNamed, this, &MainWindow::takeNames);
+    connect(nameWorker, &NameWorker::planned, this, &MainWindow::takeNamedPlan);
+}
+
+quint64 MainWindow::startNaming(bool forPreview)
+{
+    ListWidgetFiles *list = ui->listWidgetFiles;
+    NameRequest request;
+    for (const RuleEntry *entry : std::as_const(activeRules))
+        request.chain.push_back(entry->clone());
+    const bool readsFields = Rules::chainReadsFileFields(activeRules);
+    const int hashKinds = Rules::chainContentHashes(activeRules);
+    const int rows = list->count();
+    request.rows.resize(rows);
+    for (int row = 0; row < rows; ++row) {
+        QListWidgetItem *item = list->item(row);
+        NameRow &named = request.rows[row];
+        named.path = FileListItem::pathOf(item);
+        named.row = row;
+        named.folderRow = list->rowInFolder(row);
+        if (const FileListItem *file = FileListItem::of(item)) {
+            named.folderIdentity = file->folderIdentity();
+            // The name the row shows is the one the run uses: a kept name is not worked out again.
+            if (const QString *kept = file->newName(ruleChainVersion, row, named.folderRow))
+                named.fixedName = *kept;
+        }
+        if (readsFields && !named.fixedName) {
+            if (const FileMetadata *fields = metadataCache->fields(named.path))
+                named.fields = *fields;
+        }
+        if (hashKinds != 0 && !named.fixedName) {
+            if (const FileHashes *hashes = metadataCache->hashes(named.path, hashKinds))
+                named.hashes = *hashes;
+        }
+    }
+    request.withPlan = true;
+    namingChain = ruleChainVersion;
+    namingRows = list->changeCount();
+    namingForPreview = forPreview;
+    namedPlan.reset();
+    namingRequest = nameWorker->start(std::move(request));
+    return namingRequest;
+}
+
+bool MainWindow::namingIsCurrent(quint64 request) const
+{
+    // Rows changed since the request: its names belong to other rows, and another request
+    // follows.
+    return request == namingRequest && namingRows == ui->listWidgetFiles->changeCount();
+}
+
+QString MainWindow::chainNote(const NamedRow &named)
+{
+    QStringList note = named.problems;
+    if (!named.missing.isEmpty())
+        note.prepend(tr("The file lacks %1; the rule's fallback text stands in its place.")
+                         .arg(named.missing.join(QStringLiteral(", "))));
+    return note.join(QLatin1Char(' '));
+}
+
+void MainWindow::takeNames(quint64 request, int first, const QVector<NamedRow> &names)
+{
+    if (!namingIsCurrent(request))
+        return;
+    ListWidgetFiles *list = ui->listWidgetFiles;
+    const bool showing = namingForPreview && ui->buttonPreview->isChecked();
+    // Fields that arrived since the request make its names stale: they show until the next
+    // request's come, but are not kept.
+    const bool keeping = namingChain == ruleChainVersion;
+    for (int i = 0; i < names.size(); ++i) {
+        const int row = first + i;
+        QListWidgetItem *item = list->item(row);
+        FileListItem *file = FileListItem::of(item);
+        const NamedRow &named = names.at(i);
+        if (file && keeping) {
+            const int folderRow = list->rowInFolder(row);
+            switch (named.source) {
+            case NamedRow::Source::Chain:
+                // A name that waits for the file's fields is not kept: it is worked out again
+                // when they come.
+                if (!named.pending)
+                    file->keepNewName(namingChain, row, named.newName, chainNote(named), folderRow);
+                break;
+            case NamedRow::Source::TooSlow:
+                file->keepNewName(
+                    namingChain, row, named.newName, NameWorker::tooSlowNote(), folderRow);
+                break;
+            case NamedRow::Source::LeftOut:
+                file->keepNewName(
+                    namingChain, row, named.newName, NameWorker::leftOutNote(), folderRow);
+                break;
+            case NamedRow::Source::Fixed:
+                break;
             }
+        }
+        if (showing)
+            item->setText(shownText(FileListItem::pathOf(item), named.newName));
+    }
+}
+
+void MainWindow::takeNamedPlan(quint64 request, const std::shared_ptr<const RenamePlan> &plan)
+{
+    if (!namingIsCurrent(request) || namingChain != ruleChainVersion)
+        return;
+    if (!namingForPreview) {
+        namedPlan = plan;
+        return;
+    }
+    if (!ui->buttonPreview->isChecked())
+        return;
+    ListWidgetFiles *list = ui->listWidgetFiles;
+    for (int row = 0; row < list->count(); ++row) {
+        if (FileListItem *file = FileListItem::of(list->item(row))) {
             const RenamePlan::Status status = plan->items().at(row).status;
             file->setPlanStatus(int(status),
                 FileListDelegate::isConflict(int(status)) ? plan->reason(row)
                                                           : file->newNameNote());
         }
     }
-    // The marks are no roles the view is told of: one repaint shows them all.
     list->viewport()->update();
-    showPlanSummary(plan ? *plan : RenamePlan(), previewing);
+    showPlanSummary(*plan, true);
     keepPreviewPlan(plan);
 }
 
-RenamePlan MainWindow::planListedFiles() const
+std::shared_ptr<const RenamePlan> MainWindow::planForRun()
 {
-    ListWidgetFiles *list = ui->listWidgetFiles;
-    const int rows = list->count();
-    QVector<RenameRequest> requests(rows);
-    QVector<QString> folders(rows);
-    for (int row = 0; row < rows; ++row) {
-        QListWidgetItem *item = list->item(row);
-        FileRenamer::PathParts parts = FileRenamer::splitPath(FileListItem::pathOf(item));
-        RenameRequest &request = requests[row];
-        // Rows of one folder share its text, so comparing them later is cheap.
-        request.folder = row > 0 && parts.folder == folders.at(row - 1) ? folders.at(row - 1)
-                                                                        : std::move(parts.folder);
-        request.oldName = std::move(parts.name);
-        if (const FileListItem *file = FileListItem::of(item))
-            request.folderIdentity = file->folderIdentity();
-        folders[row] = request.folder;
+    const quint64 request = startNaming(false);
+    if (!nameWorker->settle()) {
+        ProgressDialog dialog(this);
+        dialog.setWindowTitle(tr("Please wait"));
+        dialog.setTotal(ui->listWidgetFiles->count());
+        connect(nameWorker, &NameWorker::finished, &dialog, [&dialog, request](quint64 ended) {
+            if (ended == request)
+                dialog.workerEnded();
+        });
+        dialog.runWorker([this] { return nameWorker->rowsDone(); },
+            [this, &dialog] {
+                nameWorker->cancel();
+                dialog.workerEnded();
+            });
     }
-    // The folders are read on another thread while the chain works the new names out.
-    DiskFolderContents contents;
-    std::future<void> reading;
-    if (rows >= rowsWorthReadingAhead)
-        reading = std::async(std::launch::async,
-            [&contents, folders = std::move(folders)] { contents.prefetch(folders); });
-    for (int row = 0; row < rows; ++row) {
-        RenameRequest &request = requests[row];
-        request.newName = newName(list->item(row), request.oldName, row);
-    }
-    if (reading.valid())
-        reading.get();
-    return RenamePlan::build(requests, contents);
+    return request == namingRequest ? namedPlan : nullptr;
+}
+
+bool MainWindow::previewBusy() const
+{
+    return nameWorker && nameWorker->isBusy();
 }
 
 std::shared_ptr<const RenamePlan> MainWindow::currentPreviewPlan() const
@@ -193,7 +292,8 @@ void MainWindow::watchPlannedFolders()
     const qsizetype room = foldersWatchedAtMost - (watched.size() - gone.size());
     const bool fits = wanted.size() <= room;
     if (!wanted.isEmpty() && fits)
-        previewPlanWatched = folderWatcher->addPaths(QStringList(wanted.begin(), wanted.end())).isEmpty();
+        previewPlanWatched
+            = folderWatcher->addPaths(QStringList(wanted.begin(), wanted.end())).isEmpty();
     else
         previewPlanWatched = fits;
 }
@@ -209,14 +309,15 @@ void MainWindow::showPlanSummary(const RenamePlan &plan, bool previewing)
     const int unchanged = plan.count(RenamePlan::Status::Unchanged);
     const int conflicts = total - renamed - unchanged;
     const QString files = total == 1 ? tr("1 file") : tr("%1 files").arg(total);
-    const QString failing
-        = conflicts == 1 ? tr("1 conflict") : tr("%1 conflicts").arg(conflicts);
-    summary->setText(tr("%1: %2 to rename, %3 unchanged, %4")
-                         .arg(files, QString::number(renamed), QString::number(unchanged), failing));
+    const QString failing = conflicts == 1 ? tr("1 conflict") : tr("%1 conflicts").arg(conflicts);
+    summary->setText(
+        tr("%1: %2 to rename, %3 unchanged, %4")
+            .arg(files, QString::number(renamed), QString::number(unchanged), failing));
 }
 
 void MainWindow::setupPreview()
 {
+    setupNaming();
     ListWidgetFiles *list = ui->listWidgetFiles;
     list->setItemDelegate(new FileListDelegate(list));
     // Every change of the rows reaches the plan: added, removed, moved or sorted rows, whoever

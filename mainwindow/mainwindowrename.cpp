@@ -58,8 +58,12 @@ void MainWindow::on_buttonRename_clicked()
     AppLog::instance()->write(tr("File renaming started"));
     RunJournal journal;
     // The plan the preview shows is the one the run carries out, when nothing has changed since.
-    const std::shared_ptr<const RenamePlan> shown = currentPreviewPlan();
-    RenameRun run(shown ? *shown : planListedFiles());
+    std::shared_ptr<const RenamePlan> planned = currentPreviewPlan();
+    if (!planned)
+        planned = planForRun();
+    if (!planned)
+        return; // the user cancelled while the names were worked out
+    RenameRun run(*planned);
     run.setObserver(&journal);
     const RenamePlan &plan = run.plan();
     leavePreviewForRun();

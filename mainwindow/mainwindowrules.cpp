@@ -52,20 +52,14 @@ void MainWindow::registerRules()
     });
 }
 
-void MainWindow::previewFilesOf(const QStringList &paths)
+void MainWindow::previewFilesOf(const QStringList &)
 {
-    // Names kept under the old fields are stale, also those of rows not shown now.
+    // Names kept under the old fields are stale, also those of rows not shown now, and so is the
+    // preview's plan.
     ++ruleChainVersion;
-    if (!ui->buttonPreview->isChecked())
-        return;
-    const QSet<QString> changed(paths.cbegin(), paths.cend());
-    QListWidget *list = ui->listWidgetFiles;
-    for (int row = 0; row < list->count(); ++row) {
-        if (changed.contains(FileListItem::pathOf(list->item(row))))
-            previewItem(row);
-    }
-    // New names may clash with others: the plan and its marks follow once the fields stop coming.
-    planRefresh->start();
+    // The names and then the plan with its marks follow once the fields stop coming.
+    if (ui->buttonPreview->isChecked())
+        planRefresh->start();
 }
 
 bool MainWindow::waitForFileFields()

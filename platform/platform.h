@@ -92,6 +92,17 @@ private:
 #endif
 };
 
+// The processor clock of the calling thread, for reading from another thread: how much a worker
+// has worked, as opposed to how long it has waited for a processor.
+struct ThreadClock
+{
+    qint64 id = -1; // -1: none
+};
+ThreadClock currentThreadClock();
+// The processor time in nanoseconds the clock's thread has used so far; -1 when it cannot be read
+// (the thread has ended, or the system has no such clock).
+qint64 threadCpuTime(ThreadClock clock);
+
 // Auto-start at login: on Linux an XDG autostart entry, on Windows the Run registry value.
 // `exec` is the command line to start (program path and arguments).
 bool autoStartEnabled(const QString &program, const QString &arguments);

@@ -3,6 +3,9 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <pthread.h>
+#include <time.h>
+
 namespace Platform {
 
 QString roamingAppDataPath()
@@ -24,6 +27,22 @@ QString systemArchitecture()
     if (arch == QLatin1String("i386"))
         return QStringLiteral("x86");
     return arch;
+}
+
+ThreadClock currentThreadClock()
+{
+    clockid_t id;
+    if (pthread_getcpuclockid(pthread_self(), &id) != 0)
+        return {};
+    return { qint64(id) };
+}
+
+qint64 threadCpuTime(ThreadClock clock)
+{
+    timespec now{};
+    if (clock.id == -1 || clock_gettime(clockid_t(clock.id), &now) != 0)
+        return -1;
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 QString systemType()

@@ -8,6 +8,18 @@
 
 namespace Platform {
 
+// Reading another thread's times needs a handle the thread would have to give out and close;
+// callers fall back to the wall clock.
+ThreadClock currentThreadClock()
+{
+    return {};
+}
+
+qint64 threadCpuTime(ThreadClock)
+{
+    return -1;
+}
+
 QString roamingAppDataPath()
 {
     wchar_t path[MAX_PATH] = {};

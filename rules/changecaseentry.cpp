@@ -3,6 +3,11 @@
 #include <QChar>
 #include <QCoreApplication>
 
+std::unique_ptr<RuleEntry> ChangeCaseEntry::clone() const
+{
+    return std::make_unique<ChangeCaseEntry>(*this);
+}
+
 QString ChangeCaseEntry::upperFirstLetters(const QString &text)
 {
     QString result;

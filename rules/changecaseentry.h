@@ -4,11 +4,15 @@
 
 #include <QString>
 
+#include <memory>
+
 // Converts the letters of the name to lower case, to upper case, or upper-cases the first letter
 // of every word; optionally leaves the extension (the text from the last dot on) as it is.
 class ChangeCaseEntry final : public RuleEntry
 {
 public:
+    std::unique_ptr<RuleEntry> clone() const override;
+
     // First letters: a character is upper-cased (single-character mapping; a surrogate pair is
     // one character) when it starts the text or follows a character that is not a letter; nothing
     // is lowered. Otherwise the string's own lower- or upper-case conversion. Exactly one mode is

@@ -6,6 +6,11 @@
 
 #include <utility>
 
+std::unique_ptr<RuleEntry> EnumerateEntry::clone() const
+{
+    return std::make_unique<EnumerateEntry>(*this);
+}
+
 namespace {
 
 // The number with zeros after its sign up to width characters in all, as QString::arg writes it

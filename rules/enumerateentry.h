@@ -4,10 +4,14 @@
 
 #include <QString>
 
+#include <memory>
+
 // Inserts a running number, the start number plus step times the file's row, into the name.
 class EnumerateEntry final : public RuleEntry
 {
 public:
+    std::unique_ptr<RuleEntry> clone() const override;
+
     // The number is written with at least leadingZeros + 1 digits (zero-filled, never cut) and
     // inserted like the Insert Text rule inserts its text.
     QString applyTo(QString name, int row) const;

@@ -21,6 +21,12 @@ FormatEntry::FormatEntry()
 
 FormatEntry::~FormatEntry() = default;
 
+std::unique_ptr<RuleEntry> FormatEntry::clone() const
+{
+    // The compiled template and expression are never changed once made: the copy shares them.
+    return std::make_unique<FormatEntry>(*this);
+}
+
 QString FormatEntry::defaultTemplate()
 {
     return QStringLiteral("{name}{ext}");

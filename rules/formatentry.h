@@ -18,6 +18,8 @@ public:
     FormatEntry();
     ~FormatEntry() override;
 
+    std::unique_ptr<RuleEntry> clone() const override;
+
     // Sets and compiles the template and the expression (empty: none).
     void setTemplate(const QString &text, const QString &match = QString());
     const QString &templateText() const { return text; }

@@ -9,6 +9,11 @@
 #include <cstdlib>
 #include <utility>
 
+std::unique_ptr<RuleEntry> InsertMetadataEntry::clone() const
+{
+    return std::make_unique<InsertMetadataEntry>(*this);
+}
+
 QString InsertMetadataEntry::fieldName(Field field)
 {
     static const char *const names[fieldCount] = {

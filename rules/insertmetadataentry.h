@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct FileMetadata;
 class InsertMetadataEntry final : public RuleEntry
 {
 public:
+    std::unique_ptr<RuleEntry> clone() const override;
+
     // The order is that of the page's chooser.
     enum class Field {
         DateTaken,

@@ -4,6 +4,11 @@
 
 #include <utility>
 
+std::unique_ptr<RuleEntry> InsertTextEntry::clone() const
+{
+    return std::make_unique<InsertTextEntry>(*this);
+}
+
 QString InsertTextEntry::applyTo(QString name) const
 {
     return insertInto(std::move(name), text, position, fromStart);

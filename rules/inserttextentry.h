@@ -4,10 +4,14 @@
 
 #include <QString>
 
+#include <memory>
+
 // Inserts a fixed text into the name at a place counted from its start or from its end.
 class InsertTextEntry final : public RuleEntry
 {
 public:
+    std::unique_ptr<RuleEntry> clone() const override;
+
     QString applyTo(QString name) const;
     // "'text' / Position p / " and the direction, translated in context "Rules".
     QString describe() const;

@@ -2,6 +2,14 @@
 
 #include <QCoreApplication>
 
+std::unique_ptr<RuleEntry> ReplaceEntry::clone() const
+{
+    auto copy = std::make_unique<ReplaceEntry>(*this);
+    // The copy compiles its own expression: a compiled one is not shared between threads.
+    copy->compiled.reset();
+    return copy;
+}
+
 QString ReplaceEntry::applyTo(QString name) const
 {
     if (!isRegExp)

@@ -5,12 +5,15 @@
 #include <QRegExp>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Replaces every occurrence of a text or of a regular expression in the name.
 class ReplaceEntry final : public RuleEntry
 {
 public:
+    std::unique_ptr<RuleEntry> clone() const override;
+
     // Plain: left to right, without overlapping; the replacement is never searched again.
     // Regular expression (classic QRegExp syntax, greedy): \1 to \9 in the replacement stand for
     // the captured groups; a match of length zero inserts the replacement and the search moves on

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class RizevaVule;
 
 // One rule of the chain: the kind that made it and, in the derived entry types, its parameters.
@@ -13,6 +15,11 @@ class RuleEntry
 {
 public:
     virtual ~RuleEntry();
+
+    // An equal entry of the same kind, owned by the caller, that shares nothing an apply changes
+    // (a compiled expression, a compiled format): a worker thread names files with its own copy
+    // of the chain while the window keeps the original.
+    virtual std::unique_ptr<RuleEntry> clone() const = 0;
 
     // Each forwards to the kind; an entry without a kind yields an empty string.
     QString name() const;

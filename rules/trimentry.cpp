@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+std::unique_ptr<RuleEntry> TrimEntry::clone() const
+{
+    return std::make_unique<TrimEntry>(*this);
+}
+
 QString TrimEntry::applyTo(QString name) const
 {
     const qsizetype size = name.size();

@@ -4,10 +4,14 @@
 
 #include <QString>
 
+#include <memory>
+
 // Removes a run of characters from the name, counted from its start or from its end.
 class TrimEntry final : public RuleEntry
 {
 public:
+    std::unique_ptr<RuleEntry> clone() const override;
+
     // Start: removes length characters from position on, cut off at the end of the name.
     // End: removes n - position characters from n - length on (n is the name's length), cut off
     // at the end; a length beyond the name counts as the whole name. Never touches anything

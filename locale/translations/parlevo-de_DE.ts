@@ -947,6 +947,17 @@
     </message>
 </context>
 <context>
+    <name>NameWorker</name>
+    <message>
+        <source>The rules took too long on this name: it keeps its name.</source>
+        <translation>Die Regeln brauchten für diesen Namen zu lange: er bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>The rules took too long on other names: this one was not tried and keeps its name.</source>
+        <translation>Die Regeln brauchten für andere Namen zu lange: dieser wurde nicht versucht und bleibt, wie er ist.</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>Stop before the next step; what is done stays done</source>

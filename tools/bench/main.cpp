@@ -104,6 +104,7 @@ struct Figures
     int dropRows = 0;
     double dropSeconds = 0;
     double dropStallMs = 0;
+    double previewStallMs = 0;
 };
 
 // IMG_000123.JPG and the like, 100 files per folder two levels down; one in ten has an
@@ -459,6 +460,13 @@ private:
     double longestMs = 0;
 };
 
+// Until the preview's names and plan, worked out on the naming worker, are all shown.
+void waitForPreview(MainWindow &window)
+{
+    while (window.previewBusy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void measureScan(MainWindow &window, const QString &folder, Figures &figures)
 {
     StallMeter stall;
@@ -505,6 +513,7 @@ void measureDrop(const QString &folder, int count, Figures &figures)
 
 void printAcquisition(const Figures &figures)
 {
+    std::printf("preview: longest event-loop gap %.1f ms\n", figures.previewStallMs);
     std::printf("scan: longest event-loop gap %.1f ms\n", figures.scanStallMs);
     std::printf("drop: %d files in %.3f s, %.0f files/s, longest event-loop gap %.1f ms\n",
         figures.dropRows, figures.dropSeconds,
@@ -548,11 +557,14 @@ bool measure(int count, const QString &base, Figures &figures)
     window.findChild<QPushButton *>(QStringLiteral("buttonPreview"))->setChecked(true);
     // What the rules' pages and the scan left for the event loop is not the preview's.
     QCoreApplication::processEvents();
+    StallMeter stall;
     clock.restart();
     window.on_buttonPreview_clicked();
+    waitForPreview(window);
     // Until the window is idle again: what the preview left for the event loop counts too.
     QCoreApplication::processEvents();
     figures.previewSeconds = secondsOf(clock);
+    figures.previewStallMs = stall.stop();
 
     const RenamePairs pairsBefore = baselinePairs(window, list, original, copyBefore);
     const RenamePairs pairsAfter = baselinePairs(window, list, original, copyAfter);
@@ -738,6 +750,7 @@ bool measureMetadata(int count, const QString &base, const QString &kind)
             preview->setChecked(true);
             clock.restart();
             window.on_buttonPreview_clicked();
+            waitForPreview(window);
             const double seconds = secondsOf(clock);
             fastest = repeat == 0 ? seconds : std::min(fastest, seconds);
         }
@@ -760,7 +773,9 @@ bool measureMetadata(int count, const QString &base, const QString &kind)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The last rows' names and the plan with their marks, as the user sees them at the end.
     QCoreApplication::processEvents();
+    waitForPreview(window);
     window.on_buttonPreview_clicked();
+    waitForPreview(window);
     const double coldSeconds = secondsOf(clock);
     const int read = cache->filesRead();
     const bool filled = list->count() > 0

@@ -1,0 +1,427 @@
+#include "engine/nameworker.h"
+
+#include "engine/filerenamer.h"
+#include "engine/foldercontents.h"
+#include "engine/renameplan.h"
+#include "metadata/metadatasource.h"
+#include "rules/ruleentry.h"
+
+#include <QElapsedTimer>
+#include <QList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// Rows handed over at once, and the longest a finished row waits to be handed over.
+constexpr int batchRows = 2048;
+constexpr qint64 batchNs = 15'000'000;
+// settle() waits for this much of the worker's work, and never longer than the wall limit.
+constexpr qint64 settleWorkNs = 25'000'000;
+constexpr qint64 settleWallNs = 1'000'000'000;
+// The longest the window's thread emits results in one go.
+constexpr int deliverSliceMs = 20;
+constexpr int watchdogIntervalMs = 100;
+// Plans of fewer rows look their names up one by one; reading the folders ahead costs more.
+constexpr int rowsWorthReadingAhead = 512;
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The fields and hashes the request gave for the row being named.
+class RowFields final : public MetadataSource
+{
+public:
+    const FileMetadata *fields(const QString &) override { return currentFields; }
+    const FileHashes *hashes(const QString &, int) override { return currentHashes; }
+    const FileMetadata *currentFields = nullptr;
+    const FileHashes *currentHashes = nullptr;
+};
+
+QString currentName(const NameRow &row)
+{
+    return FileRenamer::splitPath(row.path).name;
+}
+
+} // namespace
+
+// The threads of a worker that are applying the chain now.
+struct NameWorker::Naming
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int lanes = 0;
+};
+
+// One thread working through the rows of a job. Everything but the chain is guarded by the job's
+// mutex.
+struct NameWorker::Lane
+{
+    std::vector<std::unique_ptr<RuleEntry>> chain;
+    int next = 0; // the row being named
+    int flushed = 0; // rows before this one are handed over
+    qint64 nameStarted = 0; // when the row being named was started; 0: none
+    qint64 wallStart = 0; // when the thread started; 0: not yet
+    qint64 cpuAtStart = -1;
+    Platform::ThreadClock clock;
+    bool abandoned = false; // stuck in a name: whatever it does now is dropped
+    std::shared_ptr<Naming> naming;
+};
+
+struct NameWorker::Job
+{
+    // Under the mutex: queues rows finished by the lane, and wakes the window's thread.
+    void flushLocked(Lane &lane)
+    {
+        if (lane.next > lane.flushed)
+            ready.emplace_back(lane.flushed, lane.next);
+        lane.flushed = lane.next;
+        wakeLocked();
+    }
+    void wakeLocked()
+    {
+        if (!wakePosted && owner) {
+            wakePosted = true;
+            NameWorker *target = owner;
+            QMetaObject::invokeMethod(
+                target, [target] { target->deliver(); }, Qt::QueuedConnection);
+        }
+        changed.notify_all();
+    }
+
+    quint64 id = 0;
+    std::shared_ptr<const NameRequest> request;
+    std::atomic<bool> cancelled{ false };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Written once per row, by its lane or by the watchdog, before its range is queued.
+    std::vector<NamedRow> results;
+    std::vector<std::pair<int, int>> ready; // ranges not yet handed over
+    std::shared_ptr<const RenamePlan> plan;
+    std::shared_ptr<Lane> lane; // the lane that works now
+    NameWorker *owner = nullptr; // null once the job is cancelled
+    int slowNames = 0;
+    bool ended = false; // every row named, and the plan built when asked for
+    bool wakePosted = false;
+    bool prefetched = true;
+    DiskFolderContents contents; // the prefetch's, then the plan's
+};
+
+NameWorker::NameWorker(QObject *parent)
+    : QObject(parent)
+    , naming(std::make_shared<Naming>())
+{
+    watchdog.setInterval(watchdogIntervalMs);
+    connect(&watchdog, &QTimer::timeout, this, &NameWorker::checkBudget);
+}
+
+NameWorker::~NameWorker()
+{
+    cancel();
+}
+
+QString NameWorker::tooSlowNote()
+{
+    return tr("The rules took too long on this name: it keeps its name.");
+}
+
+QString NameWorker::leftOutNote()
+{
+    return tr("The rules took too long on other names: this one was not tried and keeps its name.");
+}
+
+quint64 NameWorker::start(NameRequest request)
+{
+    cancel();
+    auto next = std::make_shared<Job>();
+    next->id = ++lastRequest;
+    next->owner = this;
+    next->results.resize(size_t(request.rows.size()));
+    next->request = std::make_shared<const NameRequest>(std::move(request));
+    if (next->request->withPlan && next->request->rows.size() >= rowsWorthReadingAhead) {
+        // The folders are read while the chain works the names out.
+        next->prefetched = false;
+        std::thread([next] {
+            const QVector<NameRow> &rows = next->request->rows;
+            QVector<QString> folders;
+            folders.reserve(rows.size());
+            for (const NameRow &row : rows) {
+                QString folder = FileRenamer::splitPath(row.path).folder;
+                folders.append(!folders.isEmpty() && folders.constLast() == folder
+                        ? folders.constLast()
+                        : std::move(folder));
+            }
+            next->contents.prefetch(folders);
+            const std::lock_guard lock(next->mutex);
+            next->prefetched = true;
+            next->changed.notify_all();
+        }).detach();
+    }
+    job = next;
+    emittedRows = 0;
+    startLane(0);
+    watchdog.start();
+    return next->id;
+}
+
+void NameWorker::cancel()
+{
+    watchdog.stop();
+    if (!job)
+        return;
+    {
+        const std::lock_guard lock(job->mutex);
+        job->cancelled = true;
+        job->owner = nullptr;
+        job->changed.notify_all();
+    }
+    job.reset();
+    emittedRows = 0;
+}
+
+bool NameWorker::stopNaming(int milliseconds)
+{
+    cancel();
+    std::unique_lock lock(naming->mutex);
+    return naming->changed.wait_for(
+        lock, std::chrono::milliseconds(milliseconds), [this] { return naming->lanes == 0; });
+}
+
+void NameWorker::startLane(int from)
+{
+    auto lane = std::make_shared<Lane>();
+    lane->naming = naming;
+    {
+        const std::lock_guard lock(naming->mutex);
+        ++naming->lanes;
+    }
+    for (const std::unique_ptr<RuleEntry> &entry : job->request->chain)
+        lane->chain.push_back(entry->clone());
+    lane->next = from;
+    lane->flushed = from;
+    {
+        const std::lock_guard lock(job->mutex);
+        job->lane = lane;
+    }
+    std::thread(&NameWorker::runLane, job, lane, from).detach();
+}
+
+void NameWorker::runLane(
+    const std::shared_ptr<Job> &job, const std::shared_ptr<Lane> &lane, int from)
+{
+    {
+        const std::lock_guard lock(job->mutex);
+        lane->clock = Platform::currentThreadClock();
+        lane->cpuAtStart = Platform::threadCpuTime(lane->clock);
+        lane->wallStart = nowNs();
+        lane->nameStarted = lane->wallStart;
+    }
+    if (!nameRows(*job, *lane, from) || !job->request->withPlan) {
+        const std::lock_guard lock(job->mutex);
+        if (!lane->abandoned && !job->cancelled) {
+            job->ended = true;
+            job->wakeLocked();
+        }
+        return;
+    }
+    {
+        std::unique_lock lock(job->mutex);
+        job->changed.wait(lock, [&job] { return job->prefetched || job->cancelled; });
+    }
+    if (job->cancelled)
+        return;
+    // Every row is named by now, and no one writes a result again.
+    const QVector<NameRow> &rows = job->request->rows;
+    QVector<RenameRequest> requests(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        FileRenamer::PathParts parts = FileRenamer::splitPath(rows.at(i).path);
+        RenameRequest &request = requests[i];
+        // Rows of one folder share its text, so comparing them later is cheap.
+        request.folder = i > 0 && parts.folder == requests.at(i - 1).folder
+            ? requests.at(i - 1).folder
+            : std::move(parts.folder);
+        request.oldName = std::move(parts.name);
+        request.newName = job->results[size_t(i)].newName;
+        request.folderIdentity = rows.at(i).folderIdentity;
+    }
+    auto plan = std::make_shared<const RenamePlan>(RenamePlan::build(requests, job->contents));
+    const std::lock_guard lock(job->mutex);
+    job->plan = std::move(plan);
+    job->ended = true;
+    job->wakeLocked();
+}
+
+bool NameWorker::nameRows(Job &job, Lane &lane, int from)
+{
+    // Counted until the chain is no longer applied, however the loop ends.
+    struct Counted
+    {
+        ~Counted()
+        {
+            const std::lock_guard lock(naming.mutex);
+            --naming.lanes;
+            naming.changed.notify_all();
+        }
+        Naming &naming;
+    } counted{ *lane.naming };
+    QList<RuleEntry *> chain;
+    for (const std::unique_ptr<RuleEntry> &entry : lane.chain)
+        chain.append(entry.get());
+    const QVector<NameRow> &rows = job.request->rows;
+    RowFields fields;
+    qint64 lastFlush = nowNs();
+    for (int i = from; i < rows.size(); ++i) {
+        if (job.cancelled)
+            return false;
+        const NameRow &row = rows.at(i);
+        NamedRow named;
+        if (row.fixedName) {
+            named.newName = *row.fixedName;
+            named.source = NamedRow::Source::Fixed;
+        } else {
+            fields.currentFields = row.fields ? &*row.fields : nullptr;
+            fields.currentHashes = row.hashes ? &*row.hashes : nullptr;
+            ChainNotes notes;
+            RuleContext context{ row.path, &fields };
+            context.folderRow = row.folderRow;
+            named.newName = Rules::applyChain(chain, currentName(row), row.row, context, &notes);
+            named.missing = std::move(notes.missing);
+            named.problems = std::move(notes.problems);
+            named.pending = notes.pending;
+        }
+        const qint64 now = nowNs();
+        const std::lock_guard lock(job.mutex);
+        if (lane.abandoned)
+            return false;
+        job.results[size_t(i)] = std::move(named);
+        lane.next = i + 1;
+        lane.nameStarted = now;
+        if (lane.next - lane.flushed >= batchRows || now - lastFlush >= batchNs) {
+            job.flushLocked(lane);
+            lastFlush = now;
+        }
+    }
+    const std::lock_guard lock(job.mutex);
+    if (lane.abandoned || job.cancelled)
+        return false;
+    lane.nameStarted = 0;
+    job.flushLocked(lane);
+    return true;
+}
+
+void NameWorker::checkBudget()
+{
+    if (!job) {
+        watchdog.stop();
+        return;
+    }
+    const QVector<NameRow> &rows = job->request->rows;
+    int from = 0;
+    {
+        const std::lock_guard lock(job->mutex);
+        Lane &lane = *job->lane;
+        if (lane.abandoned || lane.nameStarted == 0 || lane.next >= rows.size()
+            || nowNs() - lane.nameStarted < qint64(nameBudgetMs) * 1'000'000)
+            return;
+        lane.abandoned = true;
+        job->flushLocked(lane);
+        const int stuck = lane.next;
+        NamedRow &slow = job->results[size_t(stuck)];
+        slow.newName = currentName(rows.at(stuck));
+        slow.source = NamedRow::Source::TooSlow;
+        from = stuck + 1;
+        if (++job->slowNames >= slowNamesPerRequest) {
+            for (; from < rows.size(); ++from) {
+                const NameRow &row = rows.at(from);
+                NamedRow &named = job->results[size_t(from)];
+                named.newName = row.fixedName ? *row.fixedName : currentName(row);
+                named.source = row.fixedName ? NamedRow::Source::Fixed : NamedRow::Source::LeftOut;
+            }
+        }
+        job->ready.emplace_back(stuck, from);
+        job->wakeLocked();
+    }
+    startLane(from);
+}
+
+bool NameWorker::settle()
+{
+    if (!job)
+        return true;
+    const std::shared_ptr<Job> current = job;
+    const qint64 wallStart = nowNs();
+    {
+        std::unique_lock lock(current->mutex);
+        for (;;) {
+            if (current->ended)
+                break;
+            const Lane &lane = *current->lane;
+            qint64 worked = 0;
+            if (lane.wallStart != 0) {
+                const qint64 cpu = lane.cpuAtStart < 0 ? -1 : Platform::threadCpuTime(lane.clock);
+                worked = cpu < 0 ? nowNs() - lane.wallStart : cpu - lane.cpuAtStart;
+            }
+            if (worked >= settleWorkNs || nowNs() - wallStart >= settleWallNs)
+                break;
+            current->changed.wait_for(lock, std::chrono::milliseconds(2));
+        }
+    }
+    deliver();
+    return job != current;
+}
+
+void NameWorker::deliver()
+{
+    QElapsedTimer slice;
+    slice.start();
+    const std::shared_ptr<Job> current = job;
+    while (current && job == current) {
+        std::pair<int, int> range;
+        bool planNow = false;
+        bool endNow = false;
+        {
+            const std::lock_guard lock(current->mutex);
+            if (!current->ready.empty()) {
+                range = current->ready.front();
+                range.second = std::min(range.second, range.first + batchRows);
+                if (range.second == current->ready.front().second)
+                    current->ready.erase(current->ready.begin());
+                else
+                    current->ready.front().first = range.second;
+            } else if (current->ended) {
+                planNow = current->request->withPlan;
+                endNow = true;
+            } else {
+                current->wakePosted = false;
+                return;
+            }
+        }
+        if (endNow) {
+            job.reset();
+            watchdog.stop();
+            if (planNow)
+                Q_EMIT planned(current->id, current->plan);
+            Q_EMIT finished(current->id);
+            return;
+        }
+        const QVector<NamedRow> names(
+            current->results.begin() + range.first, current->results.begin() + range.second);
+        emittedRows += int(names.size());
+        Q_EMIT rowsNamed(current->id, range.first, names);
+        if (slice.elapsed() >= deliverSliceMs) {
+            // The rest after the window has painted and taken its input.
+            QMetaObject::invokeMethod(this, &NameWorker::deliver, Qt::QueuedConnection);
+            return;
+        }
+    }
+}
