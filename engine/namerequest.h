@@ -3,6 +3,7 @@
 #include "metadata/contenthashes.h"
 #include "metadata/filemetadata.h"
 #include "platform/platform.h"
+#include "rules/rulechainoptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ struct NameRow
     // Given: the row's new name without the chain (a name kept from an earlier request for the
     // same chain and row, or one typed by hand).
     std::optional<QString> fixedName;
+    // The user's own name for the row (RenameRequest::handName): the chain is skipped, the plan
+    // takes it.
+    QString handName;
     // The file's fields for rules that read them; none while they are still being read.
     std::optional<FileMetadata> fields;
     // Its content hashes for rules that read them; none while they are still being worked out.
@@ -43,6 +47,7 @@ struct NameRequest
     std::vector<std::unique_ptr<RuleEntry>> chain;
     QVector<NameRow> rows;
     bool withPlan = false; // also build the plan of renaming every row to its new name
+    RuleChainOptions options; // the plan's choice for a taken name
 };
 
 // The chain's result for one row of a request.

@@ -253,8 +253,10 @@ void NameWorker::runLane(
         request.oldName = std::move(parts.name);
         request.newName = job->results[size_t(i)].newName;
         request.folderIdentity = rows.at(i).folderIdentity;
+        request.handName = rows.at(i).handName;
     }
-    auto plan = std::make_shared<const RenamePlan>(RenamePlan::build(requests, job->contents));
+    auto plan = std::make_shared<const RenamePlan>(
+        RenamePlan::build(requests, job->contents, job->request->options));
     const std::lock_guard lock(job->mutex);
     job->plan = std::move(plan);
     job->ended = true;
@@ -285,7 +287,10 @@ bool NameWorker::nameRows(Job &job, Lane &lane, int from)
             return false;
         const NameRow &row = rows.at(i);
         NamedRow named;
-        if (row.fixedName) {
+        if (!row.handName.isEmpty()) {
+            named.newName = row.handName;
+            named.source = NamedRow::Source::Fixed;
+        } else if (row.fixedName) {
             named.newName = *row.fixedName;
             named.source = NamedRow::Source::Fixed;
         } else {

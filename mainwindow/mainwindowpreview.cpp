@@ -127,6 +127,7 @@ quint64 MainWindow::startNaming(bool forPreview)
         }
     }
     request.withPlan = true;
+    request.options = chainOptions;
     namingChain = ruleChainVersion;
     namingRows = list->changeCount();
     namingForPreview = forPreview;
