@@ -175,13 +175,34 @@ QVector<JournalStore::Summary> JournalStore::list() const
 
 JournalStore::Summary JournalStore::lastUndoable() const
 {
+    return undoable().value(0);
+}
+
+QVector<JournalStore::Summary> JournalStore::undoable() const
+{
     const QVector<Summary> summaries = list();
+    QVector<Summary> runs;
     for (auto it = summaries.crbegin(); it != summaries.crend(); ++it) {
         if (it->readable && it->kind == RenameJournal::Kind::Run
             && it->state == RenameJournal::State::Finished && it->renamedFiles > 0)
-            return *it;
+            runs.append(*it);
     }
-    return Summary();
+    return runs;
+}
+
+JournalStore::Summary JournalStore::lastRedoable() const
+{
+    const QVector<Summary> summaries = list();
+    Summary found;
+    for (auto it = summaries.crbegin(); it != summaries.crend(); ++it) {
+        if (!it->readable || it->kind != RenameJournal::Kind::Run)
+            continue;
+        if (it->state == RenameJournal::State::Undone)
+            found = *it;
+        else if (it->state == RenameJournal::State::Finished && it->renamedFiles > 0)
+            break;
+    }
+    return found;
 }
 
 QString JournalStore::create(qint64 startedMs, const QByteArray &text, QString *error)

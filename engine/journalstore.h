@@ -40,6 +40,12 @@ public:
     QVector<Summary> list() const;
     // The newest finished run with renamed files that has not been undone; name empty if none.
     Summary lastUndoable() const;
+    // Every such run, newest first: what undos one after the other would take back.
+    QVector<Summary> undoable() const;
+    // The run a redo carries out again: of the runs undone since the newest one still standing
+    // (lastUndoable), the one undone last, which is the oldest of them. Name empty if none; a
+    // new run after an undo leaves nothing to redo.
+    Summary lastRedoable() const;
 
     // Writes a new journal holding text and syncs it; returns its name. On failure returns an
     // empty name, leaves no file behind and sets error to a translated sentence saying why.

@@ -19,6 +19,11 @@ void RunJournal::setUndo(const QString &reverts, const QVector<int> &revertedSte
     record.revertedSteps = revertedSteps;
 }
 
+void RunJournal::setStartedMs(qint64 startedMs)
+{
+    fixedStartMs = startedMs;
+}
+
 bool RunJournal::runStarting(const RenamePlan &plan, QString *error)
 {
     // A plan whose every item has a step is shared as it is; otherwise the items without one
@@ -58,7 +63,7 @@ bool RunJournal::runStarting(const RenamePlan &plan, QString *error)
         }
     }
     record.plan = RenamePlan(std::move(recorded), record.plan.steps());
-    record.startedMs = QDateTime::currentMSecsSinceEpoch();
+    record.startedMs = fixedStartMs > 0 ? fixedStartMs : QDateTime::currentMSecsSinceEpoch();
     record.state = RenameJournal::State::Unfinished;
     name = journalStore.create(record.startedMs, record.planText(), error);
     if (name.isEmpty())

@@ -24,6 +24,10 @@ public:
     // of its plan taking back step revertedSteps[i] of that run. Set before the run starts.
     void setUndo(const QString &reverts, const QVector<int> &revertedSteps);
 
+    // Makes the journal that of a redo: it takes the start time of the run it carries out again,
+    // so that it stands in that run's place among the store's runs. Set before the run starts.
+    void setStartedMs(qint64 startedMs);
+
     bool runStarting(const RenamePlan &plan, QString *error) override;
     void runEnded(const RenamePlan &plan, const std::vector<bool> &done) override;
 
@@ -37,4 +41,5 @@ private:
     JournalStore journalStore;
     RenameJournal record;
     QString name;
+    qint64 fixedStartMs = 0;
 };

@@ -27,6 +27,7 @@ class RenamePlan;
 class QAction;
 class QDockWidget;
 class QListWidgetItem;
+class QMenu;
 class QMimeData;
 class QPushButton;
 class QSignalMapper;
@@ -238,9 +239,22 @@ private:
 
     // mainwindowundo.cpp
     void setupUndo();
-    // Enables Undo Last Run, with the run in its tooltip, while the journal has a run to undo.
+    // Enables Undo Last Run, with the run in its tooltip, while the journal has a run to undo,
+    // and Redo while it has an undone run to carry out again.
     void updateUndoAction();
     void undoLastRun();
+    // Undoes the newest `count` runs, newest first, with one report; stops at a cancel.
+    void undoRuns(int count);
+    // Carries out the last undone run again, with a new plan (the checks of every run) and a
+    // journal that takes the run's place.
+    void redoLastUndo();
+    // The Undo button's menu: the runs that can be undone, newest first.
+    void fillUndoHistory();
+    // A run's start as the undo texts show it: the time, and the date for another day.
+    QString runTimeText(qint64 startedMs) const;
+    QAction *actionRedo = nullptr;
+    QMenu *menuUndoHistory = nullptr;
+    QMap<QString, QString> undoExamples; // journal name: its first renaming
 
     // mainwindowacquire.cpp: add members here.
     QStringList fileFilterPatterns() const;

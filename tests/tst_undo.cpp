@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -153,6 +154,86 @@ private Q_SLOTS:
             closer.details.startsWith(u"g1.txt \u2192 f1.txt: "_s), qPrintable(closer.details));
         QVERIFY(closer.details.contains(u"renamed, moved or deleted"_s));
         QCOMPARE(names(), QStringList{ u"f0.txt"_s });
+    }
+
+    // Four runs of one file each; the history undoes back three of them, Redo carries the runs
+    // out again in the order they were undone, and a redo whose name is taken fails alone.
+    void historyUndoesBackAndRedoes()
+    {
+        for (const QString &name : { u"f0.txt"_s, u"f1.txt"_s, u"f2.txt"_s, u"f3.txt"_s })
+            renameFiles({ name });
+        QCOMPARE(names(), (QStringList{ u"g0.txt"_s, u"g1.txt"_s, u"g2.txt"_s, u"g3.txt"_s }));
+        auto *redo = window->findChild<QAction *>(u"actionRedo"_s);
+        QVERIFY(redo && !redo->isEnabled());
+        QCOMPARE(redo->shortcut(), QKeySequence(u"Ctrl+Shift+Z"_s));
+
+        auto *menu = window->findChild<QMenu *>(u"menuUndoHistory"_s);
+        QVERIFY(menu);
+        QCOMPARE(undoAction()->menu(), menu);
+        menu->popup(window->mapToGlobal(QPoint(10, 10)));
+        QStringList entries;
+        for (const QAction *entry : menu->actions())
+            entries.append(entry->text());
+        menu->hide();
+        QCOMPARE(entries.size(), 4);
+        // Newest first, each with its time, its count and its first renaming.
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(entries.at(i).endsWith(u", 1 file: f%1.txt \u2192 g%1.txt"_s.arg(3 - i)),
+                qPrintable(entries.at(i)));
+
+        {
+            ReportCloser closer;
+            menu->popup(window->mapToGlobal(QPoint(10, 10)));
+            auto *third = menu->findChild<QAction *>(u"actionUndoBack3"_s);
+            QVERIFY(third);
+            third->trigger();
+            menu->hide();
+            QCOMPARE(closer.reports, 1);
+            QCOMPARE(closer.text, u"Total 3\nRenamed back 3\nFailed 0"_s);
+            QCOMPARE(names(), (QStringList{ u"f1.txt"_s, u"f2.txt"_s, u"f3.txt"_s, u"g0.txt"_s }));
+            QVERIFY(redo->isEnabled());
+
+            // The run undone last comes back first.
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            list()->setFocus();
+            QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(closer.reports, 2);
+            QCOMPARE(closer.text, u"Total 1\nProcessed 1\nFailed 0"_s);
+            QCOMPARE(names(), (QStringList{ u"f2.txt"_s, u"f3.txt"_s, u"g0.txt"_s, u"g1.txt"_s }));
+            QStringList rows;
+            for (int row = 0; row < list()->count(); ++row)
+                rows.append(list()->storedPath(row));
+            QVERIFY2(rows.contains(files->filePath(u"g1.txt"_s)), qPrintable(rows.join(u", "_s)));
+            // A redone run can be undone again.
+            QVERIFY2(undoAction()->toolTip().startsWith(u"Undo the renaming of 1 file"_s),
+                qPrintable(undoAction()->toolTip()));
+
+            // Another file has taken the next run's new name meanwhile: that file stays as it is.
+            QFile taken(files->filePath(u"g2.txt"_s));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+            taken.write("other");
+            taken.close();
+            redo->trigger();
+            QCOMPARE(closer.reports, 3);
+            QCOMPARE(closer.text, u"Total 1\nProcessed 0\nFailed 1"_s);
+            QVERIFY2(
+                closer.details.startsWith(u"f2.txt \u2192 g2.txt: "_s), qPrintable(closer.details));
+            QVERIFY(taken.open(QIODevice::ReadOnly));
+            QCOMPARE(taken.readAll(), QByteArray("other"));
+            QVERIFY(QFile::exists(files->filePath(u"f2.txt"_s)));
+
+            // The last one, then nothing is left to redo.
+            redo->trigger();
+            QCOMPARE(closer.text, u"Total 1\nProcessed 1\nFailed 0"_s);
+            QVERIFY(QFile::exists(files->filePath(u"g3.txt"_s)));
+            QVERIFY(!redo->isEnabled());
+            // A new run after an undo leaves nothing to redo.
+            undoAction()->trigger();
+            QVERIFY(redo->isEnabled());
+        }
+        renameFiles({ u"f9.txt"_s });
+        QVERIFY(!redo->isEnabled());
     }
 
     void runWithoutJournalDoesNotStart()

@@ -906,6 +906,46 @@
         <source>By Date &amp;Taken</source>
         <translation>Nach Aufnahmeda&amp;tum</translation>
     </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Renames the files of the last undone run again (Ctrl+Shift+Z)</source>
+        <translation>Benennt die Dateien des zuletzt rückgängig gemachten Laufs erneut um (Strg+Umschalt+Z)</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+Z</source>
+        <translation>Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>Nichts zu wiederholen</translation>
+    </message>
+    <message>
+        <source>Rename again the files of the run of %1 (Ctrl+Shift+Z)</source>
+        <translation>Die Dateien des Laufs von %1 erneut umbenennen (Strg+Umschalt+Z)</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>Undo this run</source>
+        <translation>Diesen Lauf rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Undo this run and the %1 after it</source>
+        <translation>Diesen Lauf und die %1 danach rückgängig machen</translation>
+    </message>
+    <message>
+        <source>The run cannot be redone: its journal %1 does not read: %2</source>
+        <translation>Der Lauf kann nicht wiederholt werden: Sein Journal %1 ist nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>Redo of the run of %1 started</source>
+        <translation>Wiederholung des Laufs von %1 begonnen</translation>
+    </message>
 </context>
 <context>
     <name>NameListReader</name>
