@@ -5,7 +5,10 @@
 FileListItem::FileListItem(const QString &path)
     : QListWidgetItem(nullptr, UserType)
     , filePath(path)
-{ }
+{
+    // Only while the preview shows is there an editor to open (FileListDelegate).
+    setFlags(flags() | Qt::ItemIsEditable);
+}
 
 QString FileListItem::pathOf(const QListWidgetItem *item)
 {
@@ -22,6 +25,7 @@ void FileListItem::setPath(const QString &path)
     filePath = path;
     chainedName.clear();
     chainedNote.clear();
+    ownName.clear();
     newNameRow = -1;
     if (auto *files = qobject_cast<ListWidgetFiles *>(listWidget()))
         files->replaceStoredPath(previous, filePath);
@@ -45,19 +49,23 @@ QListWidgetItem *FileListItem::clone() const
     copy->planReason = planReason;
     copy->chainedNote = chainedNote;
     copy->planStatus = planStatus;
+    copy->planKind = planKind;
+    copy->ownName = ownName;
     return copy;
 }
 
-void FileListItem::setPlanStatus(int status, const QString &reason)
+void FileListItem::setPlanStatus(int status, const QString &reason, PlanKind kind)
 {
     planStatus = qint8(status);
     planReason = reason;
+    planKind = kind;
 }
 
 void FileListItem::clearPlanStatus()
 {
     planStatus = -1;
     planReason.clear();
+    planKind = PlanKind::Chain;
 }
 
 QVariant FileListItem::data(int role) const
@@ -71,6 +79,8 @@ QVariant FileListItem::data(int role) const
         return planStatus < 0 ? QVariant() : QVariant(int(planStatus));
     case PlanMarkRole:
         return !planReason.isEmpty();
+    case PlanKindRole:
+        return int(planKind);
     case Qt::ToolTipRole:
         if (!planReason.isEmpty())
             return planReason;

@@ -20,7 +20,13 @@ public:
     enum Role {
         CurrentNameRole = Qt::UserRole + 1, // the file's name now (QString)
         PlanStatusRole, // RenamePlan::Status as int; no value while the preview is off
-        PlanMarkRole // true for a row that will not be renamed as shown (its tooltip says why)
+        PlanMarkRole, // true for a row that will not be renamed as shown (its tooltip says why)
+        PlanKindRole // how the plan got the row's new name (PlanKind as int)
+    };
+    enum class PlanKind : qint8 {
+        Chain, // as the rule chain gives it
+        Numbered, // the chain's name was taken: the plan numbered it
+        ByHand // the user's own name
     };
 
     explicit FileListItem(const QString &path);
@@ -48,6 +54,11 @@ public:
     // The note kept with the name; valid where newName() is.
     const QString &newNameNote() const { return chainedNote; }
 
+    // The user's own new name for the row, which the chain no longer changes; empty for a row
+    // the chain names. It goes with the row's file: a new path drops it.
+    const QString &handName() const { return ownName; }
+    void setHandName(const QString &name) { ownName = name; }
+
     // The folder the file was listed in, as it was when the row was added: the rename run renames
     // nothing in a folder that has been replaced since (by a link or another folder).
     const Platform::FileIdentity &folderIdentity() const { return listedFolder; }
@@ -55,7 +66,7 @@ public:
 
     // status is a RenamePlan::Status; reason is empty for a file renamed as shown, and marks the
     // row otherwise.
-    void setPlanStatus(int status, const QString &reason);
+    void setPlanStatus(int status, const QString &reason, PlanKind kind = PlanKind::Chain);
     void clearPlanStatus();
 
     QListWidgetItem *clone() const override;
@@ -73,5 +84,7 @@ private:
     quint64 newNameChain = 0;
     Platform::FileIdentity listedFolder;
     QString planReason;
+    QString ownName;
     qint8 planStatus = -1; // none
+    PlanKind planKind = PlanKind::Chain;
 };

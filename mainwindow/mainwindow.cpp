@@ -117,6 +117,7 @@ void MainWindow::setupWindow()
     connectMappers();
     addShortcutActions();
     setupUndo();
+    setupNames();
     setLocale(QLocale(QLocale::system().language()));
 
     // 9. Without a tray, minimising must always go to the task bar.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/namelistreader.h"
 #include "rules/rulechainoptions.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ enum class Key;
 struct Facts;
 } // namespace FileSort
 struct FoundFiles;
+struct NameListMatch;
 class MetadataCache;
 class NameWorker;
 struct NamedRow;
@@ -102,6 +104,12 @@ public:
     // "old → new: reason", one line of a run's or an undo's report details.
     static QString failureLine(
         const QString &oldName, const QString &newName, const QString &reason);
+
+    // Reads the name list at path and shows what it names; OK there makes the matched names the
+    // rows' names by hand. A list that cannot be read is said in a warning box and logged.
+    void importNames(const QString &path);
+    // The matched lines' names become their rows' names by hand (Import Names' OK).
+    void applyNameList(const QVector<NameListReader::Line> &lines, const NameListMatch &match);
 
     // The rule chain, in order (read only; for tests and the benchmark).
     const QList<RuleEntry *> &ruleChain() const { return activeRules; }
@@ -236,6 +244,20 @@ private:
         const QStringList &failures, const QString &note = QString());
     // Logs why a run could not start and says it in a warning box.
     void showRunError(const QString &error);
+
+    // mainwindownames.cpp
+    void setupNames();
+    // The collision controls as the chain's options say.
+    void showChainOptions();
+    // The row's new name as the preview shows it (the plan's, when it is current).
+    QString shownNewName(int row) const;
+    void takeEditedName(int row, const QString &name);
+    // Makes each name its row's name by hand and shows the preview.
+    void setHandNames(const QVector<std::pair<int, QString>> &names);
+    void resetSelectedNames();
+    void showFileRowMenu(const QPoint &position);
+    void editNewNames();
+    void chooseNameList();
 
     // mainwindowundo.cpp
     void setupUndo();

@@ -177,6 +177,7 @@ bool MainWindow::takeRuleChain(
     for (std::unique_ptr<RuleEntry> &entry : entries)
         activeRules.append(entry.release());
     chainOptions = options;
+    showChainOptions();
     ruleChainChanged();
     refreshRuleTree();
     return true;

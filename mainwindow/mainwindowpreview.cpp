@@ -36,6 +36,8 @@ QString MainWindow::displayText(QListWidgetItem *item, int row) const
     const QString path = FileListItem::pathOf(item);
     if (ui->buttonPreview->isChecked()) {
         if (const FileListItem *file = FileListItem::of(item)) {
+            if (!file->handName().isEmpty())
+                return shownText(path, file->handName());
             if (const QString *kept
                 = file->newName(ruleChainVersion, row, ui->listWidgetFiles->rowInFolder(row)))
                 return shownText(path, *kept);
@@ -113,15 +115,16 @@ quint64 MainWindow::startNaming(bool forPreview)
         named.folderRow = list->rowInFolder(row);
         if (const FileListItem *file = FileListItem::of(item)) {
             named.folderIdentity = file->folderIdentity();
+            named.handName = file->handName();
             // The name the row shows is the one the run uses: a kept name is not worked out again.
             if (const QString *kept = file->newName(ruleChainVersion, row, named.folderRow))
                 named.fixedName = *kept;
         }
-        if (readsFields && !named.fixedName) {
+        if (readsFields && !named.fixedName && named.handName.isEmpty()) {
             if (const FileMetadata *fields = metadataCache->fields(named.path))
                 named.fields = *fields;
         }
-        if (hashKinds != 0 && !named.fixedName) {
+        if (hashKinds != 0 && !named.fixedName && named.handName.isEmpty()) {
             if (const FileHashes *hashes = metadataCache->hashes(named.path, hashKinds))
                 named.hashes = *hashes;
         }
@@ -204,12 +207,27 @@ void MainWindow::takeNamedPlan(quint64 request, const std::shared_ptr<const Rena
         return;
     ListWidgetFiles *list = ui->listWidgetFiles;
     for (int row = 0; row < list->count(); ++row) {
-        if (FileListItem *file = FileListItem::of(list->item(row))) {
-            const RenamePlan::Status status = plan->items().at(row).status;
-            file->setPlanStatus(int(status),
-                FileListDelegate::isConflict(int(status)) ? plan->reason(row)
-                                                          : file->newNameNote());
+        QListWidgetItem *item = list->item(row);
+        FileListItem *file = FileListItem::of(item);
+        if (!file)
+            continue;
+        const RenamePlan::Item &planned = plan->items().at(row);
+        if (FileListDelegate::isConflict(int(planned.status))) {
+            file->setPlanStatus(int(planned.status), plan->reason(row));
+            continue;
         }
+        // The plan's name is what the run gives: a numbered name, or the old one of a kept file.
+        if (planned.resolution != RenamePlan::Resolution::None)
+            item->setText(shownText(FileListItem::pathOf(item), planned.newName));
+        QString note = plan->note(row);
+        if (!planned.byHand && !file->newNameNote().isEmpty())
+            note = note.isEmpty() ? file->newNameNote()
+                                  : file->newNameNote() + QLatin1Char(' ') + note;
+        const auto kind = planned.resolution == RenamePlan::Resolution::Numbered
+            ? FileListItem::PlanKind::Numbered
+            : planned.byHand ? FileListItem::PlanKind::ByHand
+                             : FileListItem::PlanKind::Chain;
+        file->setPlanStatus(int(planned.status), note, kind);
     }
     list->viewport()->update();
     showPlanSummary(*plan, true);
@@ -306,14 +324,25 @@ void MainWindow::showPlanSummary(const RenamePlan &plan, bool previewing)
     if (!summary->isVisibleTo(this))
         return;
     const int total = int(plan.items().size());
-    const int renamed = plan.count(RenamePlan::Status::Rename);
+    const int numbered = plan.numberedCount();
+    const int renamed = plan.count(RenamePlan::Status::Rename) - numbered;
     const int unchanged = plan.count(RenamePlan::Status::Unchanged);
-    const int conflicts = total - renamed - unchanged;
+    const int conflicts = total - renamed - numbered - unchanged;
     const QString files = total == 1 ? tr("1 file") : tr("%1 files").arg(total);
     const QString failing = conflicts == 1 ? tr("1 conflict") : tr("%1 conflicts").arg(conflicts);
-    summary->setText(
-        tr("%1: %2 to rename, %3 unchanged, %4")
-            .arg(files, QString::number(renamed), QString::number(unchanged), failing));
+    if (numbered == 0) {
+        summary->setText(
+            tr("%1: %2 to rename, %3 unchanged, %4")
+                .arg(files, QString::number(renamed), QString::number(unchanged), failing));
+        return;
+    }
+    // Numbering leaves no conflict of taken names; the count of other faults shows when there are.
+    QString text = tr("%1: %2 to rename, %3 numbered, %4 unchanged")
+                       .arg(files, QString::number(renamed), QString::number(numbered),
+                           QString::number(unchanged));
+    if (conflicts > 0)
+        text += QStringLiteral(", ") + failing;
+    summary->setText(text);
 }
 
 void MainWindow::setupPreview()

@@ -1,7 +1,10 @@
 #include "config/configstore.h"
+#include "dialogs/dialogeditnames.h"
+#include "dialogs/dialogimportnames.h"
 #include "dialogs/dialognotice.h"
 #include "dialogs/dialogsettings.h"
 #include "dialogs/dialogstart.h"
+#include "engine/namelistmatch.h"
 #include "locale/languagemanager.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progressdialog.h"
@@ -140,6 +143,13 @@ std::unique_ptr<QWidget> TestAccessibility::build(const QString &which)
         return std::make_unique<DialogStart>(nullptr, Qt::CustomizeWindowHint);
     if (which == u"ProgressDialog")
         return std::make_unique<ProgressDialog>(nullptr);
+    if (which == u"DialogEditNames")
+        return std::make_unique<DialogEditNames>(
+            QStringList{ u"a.jpg"_s }, QStringList{ u"b.jpg"_s }, nullptr);
+    if (which == u"DialogImportNames")
+        return std::make_unique<DialogImportNames>(u"names.csv"_s, QStringList{ u"x,y"_s },
+            QVector<int>{ 1 }, NameListMatch{ { -1 }, { 0 }, { 0 }, 0 }, QStringList{ u"a.jpg"_s },
+            nullptr);
     return std::make_unique<DialogNotice>(nullptr, QPixmap(u":/img/contribute.png"_s));
 }
 
@@ -147,7 +157,8 @@ void TestAccessibility::everyFocusableWidgetIsNamed_data()
 {
     QTest::addColumn<QString>("which");
     for (const char *which :
-        { "MainWindow", "DialogSettings", "DialogStart", "DialogNotice", "ProgressDialog" })
+        { "MainWindow", "DialogSettings", "DialogStart", "DialogNotice", "ProgressDialog",
+            "DialogEditNames", "DialogImportNames" })
         QTest::newRow(which) << QString::fromLatin1(which);
 }
 
@@ -185,11 +196,13 @@ void TestAccessibility::namesAndTipsAreTranslated()
 {
     const std::unique_ptr<QWidget> window = build(u"MainWindow"_s);
     const std::unique_ptr<QWidget> settings = build(u"DialogSettings"_s);
+    const std::unique_ptr<QWidget> editNames = build(u"DialogEditNames"_s);
+    const std::unique_ptr<QWidget> importNames = build(u"DialogImportNames"_s);
     MarkingTranslator translator;
     QCoreApplication::installTranslator(&translator);
     QCoreApplication::processEvents();
     QStringList untranslated;
-    for (QWidget *top : { window.get(), settings.get() }) {
+    for (QWidget *top : { window.get(), settings.get(), editNames.get(), importNames.get() }) {
         for (QWidget *widget : focusableWidgets(top)) {
             const QString name = widget->accessibleName();
             if (!name.isEmpty() && !name.startsWith(u'\u00bb'))

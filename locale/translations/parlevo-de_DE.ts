@@ -42,6 +42,172 @@
     </message>
 </context>
 <context>
+    <name>DialogEditNames</name>
+    <message>
+        <source>Edit New Names</source>
+        <translation>Neue Namen bearbeiten</translation>
+    </message>
+    <message>
+        <source>One new name a line, beside each file&apos;s current name. A line you change becomes that file&apos;s name by hand. Alt and a drag of the mouse, or Alt+Shift and the arrow keys, select a block.</source>
+        <translation>Ein neuer Name je Zeile, neben dem jetzigen Namen jeder Datei. Eine Zeile, die Sie ändern, wird zum von Hand gegebenen Namen dieser Datei. Alt und Ziehen mit der Maus oder Alt+Umschalt und die Pfeiltasten wählen einen Block.</translation>
+    </message>
+    <message>
+        <source>The files&apos; current names, one a line</source>
+        <translation>Die jetzigen Namen der Dateien, einer je Zeile</translation>
+    </message>
+    <message>
+        <source>Current names</source>
+        <translation>Jetzige Namen</translation>
+    </message>
+    <message>
+        <source>The files&apos; new names, one a line, in the order of the list</source>
+        <translation>Die neuen Namen der Dateien, einer je Zeile, in der Reihenfolge der Liste</translation>
+    </message>
+    <message>
+        <source>New names</source>
+        <translation>Neue Namen</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>The text to find in the new names</source>
+        <translation>Der in den neuen Namen zu suchende Text</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Replace with:</source>
+        <translation>&amp;Ersetzen durch:</translation>
+    </message>
+    <message>
+        <source>The text that takes the place of every text found</source>
+        <translation>Der Text, der an die Stelle jedes gefundenen Textes tritt</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Ersetzen durch</translation>
+    </message>
+    <message>
+        <source>Regular e&amp;xpression</source>
+        <translation>Regulärer A&amp;usdruck</translation>
+    </message>
+    <message>
+        <source>Select the next text found</source>
+        <translation>Die nächste Fundstelle auswählen</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>&amp;Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Replace every text found in the new names</source>
+        <translation>Jede Fundstelle in den neuen Namen ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>&amp;Alle ersetzen</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Make every changed line that file&apos;s name by hand</source>
+        <translation>Jede geänderte Zeile zum von Hand gegebenen Namen ihrer Datei machen</translation>
+    </message>
+    <message>
+        <source>Close without changing a name</source>
+        <translation>Schließen, ohne einen Namen zu ändern</translation>
+    </message>
+    <message>
+        <source>The text has %1 lines for %2 files: give one new name a line.</source>
+        <translation>Der Text hat %1 Zeilen für %2 Dateien: Geben Sie einen neuen Namen je Zeile an.</translation>
+    </message>
+    <message>
+        <source>Line %1 is empty.</source>
+        <translation>Zeile %1 ist leer.</translation>
+    </message>
+    <message>
+        <source>These lines are empty: %1.</source>
+        <translation>Diese Zeilen sind leer: %1.</translation>
+    </message>
+    <message>
+        <source>The regular expression is not valid: %1</source>
+        <translation>Der reguläre Ausdruck ist ungültig: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DialogImportNames</name>
+    <message>
+        <source>Import Names</source>
+        <translation>Namen importieren</translation>
+    </message>
+    <message>
+        <source>&amp;Lines that matched no file:</source>
+        <translation>&amp;Zeilen ohne passende Datei:</translation>
+    </message>
+    <message>
+        <source>The lines of the file that name no listed file; they are left out</source>
+        <translation>Die Zeilen der Datei, die keine aufgelistete Datei nennen; sie bleiben unberücksichtigt</translation>
+    </message>
+    <message>
+        <source>Lines that matched no file</source>
+        <translation>Zeilen ohne passende Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Files that got no line:</source>
+        <translation>&amp;Dateien ohne Zeile:</translation>
+    </message>
+    <message>
+        <source>The listed files no line of the file names; they keep the names they have in the preview</source>
+        <translation>Die aufgelisteten Dateien, die keine Zeile der Datei nennt; sie behalten die Namen, die sie in der Vorschau haben</translation>
+    </message>
+    <message>
+        <source>Files that got no line</source>
+        <translation>Dateien ohne Zeile</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>%1 names %2 of 1 file.</source>
+        <translation>%1 nennt %2 von 1 Datei.</translation>
+    </message>
+    <message>
+        <source>%1 names %2 of %3 files.</source>
+        <translation>%1 nennt %2 von %3 Dateien.</translation>
+    </message>
+    <message>
+        <source>&amp;Lines that matched no file: %1</source>
+        <translation>&amp;Zeilen ohne passende Datei: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Files that got no line: %1</source>
+        <translation>&amp;Dateien ohne Zeile: %1</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Make the matched names the files&apos; names by hand</source>
+        <translation>Die zugeordneten Namen zu den von Hand gegebenen Namen der Dateien machen</translation>
+    </message>
+    <message>
+        <source>Close without changing a name</source>
+        <translation>Schließen, ohne einen Namen zu ändern</translation>
+    </message>
+</context>
+<context>
     <name>DialogNotice</name>
     <message>
         <source>Advice</source>
@@ -304,6 +470,17 @@
     <message>
         <source>Go to the next page</source>
         <translation>Zur nächsten Seite</translation>
+    </message>
+</context>
+<context>
+    <name>FileListDelegate</name>
+    <message>
+        <source>New name</source>
+        <translation>Neuer Name</translation>
+    </message>
+    <message>
+        <source>Enter makes this the file&apos;s own name; Escape leaves it as it was</source>
+        <translation>Eingabe macht dies zum eigenen Namen der Datei; Escape lässt ihn, wie er war</translation>
     </message>
 </context>
 <context>
@@ -946,44 +1123,124 @@
         <source>Redo of the run of %1 started</source>
         <translation>Wiederholung des Laufs von %1 begonnen</translation>
     </message>
+    <message>
+        <source>When a name is taken:</source>
+        <translation>Wenn ein Name vergeben ist:</translation>
+    </message>
+    <message>
+        <source>What the run does with a file whose new name another file has or gets</source>
+        <translation>Was der Lauf mit einer Datei tut, deren neuen Namen eine andere Datei hat oder erhält</translation>
+    </message>
+    <message>
+        <source>When a name is taken</source>
+        <translation>Wenn ein Name vergeben ist</translation>
+    </message>
+    <message>
+        <source>Mark as conflict</source>
+        <translation>Als Konflikt markieren</translation>
+    </message>
+    <message>
+        <source>Add a number</source>
+        <translation>Eine Nummer anfügen</translation>
+    </message>
+    <message>
+        <source>Leave the file as it is</source>
+        <translation>Die Datei lassen, wie sie ist</translation>
+    </message>
+    <message>
+        <source>How the number is written before the extension, shown for the number 2, for example &quot; (2)&quot; or &quot;_02&quot;</source>
+        <translation>Wie die Nummer vor der Endung geschrieben wird, gezeigt für die Nummer 2, zum Beispiel &quot; (2)&quot; oder &quot;_02&quot;</translation>
+    </message>
+    <message>
+        <source>Number pattern</source>
+        <translation>Nummernmuster</translation>
+    </message>
+    <message>
+        <source>Edit New Names…</source>
+        <translation>Neue Namen bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Edit every file&apos;s new name as text (Ctrl+E)</source>
+        <translation>Den neuen Namen jeder Datei als Text bearbeiten (Strg+E)</translation>
+    </message>
+    <message>
+        <source>Edit every file&apos;s new name as text</source>
+        <translation>Den neuen Namen jeder Datei als Text bearbeiten</translation>
+    </message>
+    <message>
+        <source>Ctrl+E</source>
+        <translation>Ctrl+E</translation>
+    </message>
+    <message>
+        <source>Import Names…</source>
+        <translation>Namen importieren…</translation>
+    </message>
+    <message>
+        <source>Take the new names from a text or CSV file</source>
+        <translation>Die neuen Namen aus einer Text- oder CSV-Datei übernehmen</translation>
+    </message>
+    <message>
+        <source>%1: %2 to rename, %3 numbered, %4 unchanged</source>
+        <translation>%1: %2 umzubenennen, %3 nummeriert, %4 unverändert</translation>
+    </message>
+    <message>
+        <source>Reset Name</source>
+        <translation>Namen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Give the selected files back to the rule chain</source>
+        <translation>Die gewählten Dateien wieder der Regelkette überlassen</translation>
+    </message>
+    <message>
+        <source>Import Names</source>
+        <translation>Namen importieren</translation>
+    </message>
+    <message>
+        <source>Name lists (*.txt *.csv);;All files (*)</source>
+        <translation>Namenslisten (*.txt *.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The names in %1 cannot be read: %2</source>
+        <translation>Die Namen in %1 können nicht gelesen werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>NameListReader</name>
     <message>
         <source>%1 is not a regular file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist keine reguläre Datei.</translation>
     </message>
     <message>
         <source>The file is larger than %1 MB.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist größer als %1 MB.</translation>
     </message>
     <message>
         <source>The file could not be read: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei konnte nicht gelesen werden: %1</translation>
     </message>
     <message>
         <source>The file has more than %1 lines.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei hat mehr als %1 Zeilen.</translation>
     </message>
     <message>
         <source>Line %1 is longer than %2 bytes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile %1 ist länger als %2 Bytes.</translation>
     </message>
     <message>
         <source>Line %1 holds a NUL character.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile %1 enthält ein NUL-Zeichen.</translation>
     </message>
     <message>
         <source>Line %1 is not valid UTF-8 text.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile %1 ist kein gültiger UTF-8-Text.</translation>
     </message>
     <message>
         <source>Line %1 has a quote that is not closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile %1 hat ein Anführungszeichen, das nicht geschlossen wird.</translation>
     </message>
     <message>
         <source>Line %1 has one column; each line needs the current name and the new name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile %1 hat nur eine Spalte; jede Zeile braucht den jetzigen und den neuen Namen.</translation>
     </message>
 </context>
 <context>
@@ -1094,15 +1351,15 @@
     </message>
     <message>
         <source>Named by hand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Von Hand benannt.</translation>
     </message>
     <message>
         <source>The name %1 is taken; numbered</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name %1 ist vergeben; nummeriert</translation>
     </message>
     <message>
         <source>The name %1 is taken; the file keeps its name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name %1 ist vergeben; die Datei behält ihren Namen.</translation>
     </message>
 </context>
 <context>

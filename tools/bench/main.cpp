@@ -23,6 +23,8 @@
 //             rule: cold (every file read, until the last row and the plan are shown) and warm
 //             (all fields cached), against the same preview under an Insert Text rule; then the
 //             same for a phone's HEIC photos and MP4 videos ("metadata heic", "metadata mp4")
+//   collide   the plan of rows that all want one of 1,000 names, numbered and marked, and new
+//             names from a CSV file applied by hand (see collide.h)
 //   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
 //             descending (the sizes read on the worker thread)
 // Each phase prints the files it handled per second, scan and drop also the longest time the
@@ -30,6 +32,7 @@
 // reacted); the last line compares rename with baseline at the largest count, as the median of
 // the rounds.
 
+#include "collide.h"
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "engine/filerenamer.h"
@@ -858,6 +861,8 @@ int main(int argc, char **argv)
             measureJournal(count);
             if (!measureSort(count, base))
                 return 1;
+            if (!Bench::measureCollide(count, base))
+                std::printf("warning: the collide phase did not plan or name as expected\n");
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
             for (const char *kind : { "jpg", "heic", "mp4" }) {
