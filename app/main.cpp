@@ -3,14 +3,17 @@
 #include "base/apppaths.h"
 #include "base/commandline.h"
 #include "base/singleinstance.h"
+#include "cli/commands.h"
 #include "locale/languagemanager.h"
 #include "platform/desktop.h"
 #include "platform/platform.h"
+#include "rules/rulekinds.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -87,10 +90,33 @@ Launch prepareLaunch(int &argc, char **argv)
     return launch;
 }
 
+// "parlevo rename ..." and "parlevo undo ...": no widget, no window, no hand-over.
+int runCommand(int &argc, char **argv)
+{
+    QCoreApplication core(argc, argv);
+    Application::setIdentity();
+    Commands::Environment environment;
+    environment.kinds = RuleKinds::byName();
+    environment.loadLanguage = [] { LanguageManager::instance()->loadLanguages(); };
+    const int status = Commands::run(QCoreApplication::arguments(), environment);
+    LanguageManager::destroyInstance();
+    return status;
+}
+
+bool namesCommand(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < std::min(argc, 2); ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return Commands::isCommand(arguments);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (namesCommand(argc, argv))
+        return runCommand(argc, argv);
     Launch launch = prepareLaunch(argc, argv);
     if (!launch.run)
         return launch.exitCode;

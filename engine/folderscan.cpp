@@ -362,10 +362,12 @@ void FolderScan::scanFolder(const QByteArray &path, Batch &batch)
         const auto isFolder = [&files](size_t i) { return i >= size_t(files.size()); };
         QStringList below;
         for (const size_t i : naturalOrder(names, isFolder)) {
-            if (isFolder(i))
-                below.prepend(folder.filePath(names[i]));
-            else if (filter.matches(names[i]))
+            if (isFolder(i)) {
+                if (recursive)
+                    below.prepend(folder.filePath(names[i]));
+            } else if (filter.matches(names[i])) {
                 batch.addFile(folder.filePath(names[i]));
+            }
         }
         pending += below;
     }
@@ -483,6 +485,8 @@ void FolderScan::scanFolder(const QByteArray &path, Batch &batch)
         const QByteArrayView bytes = level.read.name(entry);
         const bool valid = decodeName(bytes, name);
         if (entry.folder) {
+            if (!recursive)
+                continue;
             if (valid)
                 enter(level.path + bytes.toByteArray(), level.text + name, false);
             else

@@ -47,6 +47,9 @@ public:
         const QList<QByteArray> &paths, const QStringList &patterns, QObject *parent = nullptr);
     ~FolderScan() override;
 
+    // Whether the subfolders of a folder are entered (the default); set before run().
+    void setRecursive(bool on) { recursive = on; }
+
     // Emits filesFound for every batch (a few thousand files, or what was found within a short
     // while) and finished at the end, after a cancel too.
     void run();
@@ -83,6 +86,7 @@ private:
 
     QList<QByteArray> inputPaths;
     QStringList namePatterns;
+    bool recursive = true;
     std::atomic<bool> cancelled{ false };
     std::atomic<bool> done{ false };
     std::atomic<qsizetype> found{ 0 };

@@ -10,6 +10,7 @@
 
 RunJournal::RunJournal(JournalStore store)
     : journalStore(std::move(store))
+    , lock(journalStore.folder())
 { }
 
 void RunJournal::setUndo(const QString &reverts, const QVector<int> &revertedSteps)
@@ -63,11 +64,15 @@ bool RunJournal::runStarting(const RenamePlan &plan, QString *error)
         }
     }
     record.plan = RenamePlan(std::move(recorded), record.plan.steps());
+    if (!lock.acquire(JournalLock::defaultWaitMs, error))
+        return false;
     record.startedMs = fixedStartMs > 0 ? fixedStartMs : QDateTime::currentMSecsSinceEpoch();
     record.state = RenameJournal::State::Unfinished;
     name = journalStore.create(record.startedMs, record.planText(), error);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        lock.release();
         return false;
+    }
     journalStore.prune();
     return true;
 }
@@ -96,4 +101,5 @@ void RunJournal::runEnded(const RenamePlan &plan, const std::vector<bool> &done)
         AppLog::instance()->write(
             tr("The end of the renaming could not be written to its journal %1: %2")
                 .arg(journalStore.folder() + name, error));
+    lock.release();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/journallock.h"
 #include "engine/journalstore.h"
 #include "engine/runobserver.h"
 
@@ -12,7 +13,9 @@
 // Keeps the journal of a rename run: before the first step the whole plan goes to a new journal
 // file of the store, synced to the disk, and at the end which steps were done and the finished
 // mark. A journal that cannot be written stops the run before any file is touched (the run's
-// caller shows and logs why). Only the files with a step are written down.
+// caller shows and logs why), and so does another process's run of the same journal folder:
+// the store's lock is held from the start until the end is written. Only the files with a step
+// are written down.
 class RunJournal final : public RunObserver
 {
     Q_DECLARE_TR_FUNCTIONS(RunJournal)
@@ -42,4 +45,5 @@ private:
     RenameJournal record;
     QString name;
     qint64 fixedStartMs = 0;
+    JournalLock lock;
 };

@@ -53,6 +53,7 @@ public:
 
 RunRecovery::RunRecovery(JournalStore journalStore)
     : store(std::move(journalStore))
+    , lock(store.folder())
 { }
 
 std::vector<bool> RunRecovery::stepsDone(const RenameJournal &journal)
@@ -181,6 +182,8 @@ bool RunRecovery::settleQuietly(const JournalStore::Summary &summary)
 bool RunRecovery::findInterrupted()
 {
     found.clear();
+    if (!lock.acquire(0))
+        return false;
     for (const JournalStore::Summary &summary : store.list()) {
         if (settleQuietly(summary))
             continue;
@@ -215,6 +218,8 @@ bool RunRecovery::findInterrupted()
         }
         found.prepend(run);
     }
+    if (found.isEmpty())
+        lock.release();
     return !found.isEmpty();
 }
 
@@ -263,6 +268,7 @@ RunRecovery::Report RunRecovery::recover(Choice choice)
             keep(run, report);
     }
     found.clear();
+    lock.release();
     return report;
 }
 

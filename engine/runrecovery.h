@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/journallock.h"
 #include "engine/journalstore.h"
 #include "engine/renamejournal.h"
 
@@ -35,7 +36,9 @@ public:
     explicit RunRecovery(JournalStore store = JournalStore());
 
     // Reads the store, settles what needs no question (settleEnded), and returns true when an
-    // interrupted run is to be settled.
+    // interrupted run is to be settled. A run that another process is carrying out holds the
+    // store's lock and is not interrupted: while it does, nothing is found. When something is,
+    // the lock is kept until recover().
     bool findInterrupted();
     // Settles the undos that ran to their end, and cuts the end of a journal written only in part.
     void settleEnded();
@@ -87,5 +90,6 @@ private:
     bool settleQuietly(const JournalStore::Summary &summary);
 
     JournalStore store;
+    JournalLock lock;
     QVector<Interrupted> found;
 };

@@ -19,6 +19,7 @@ bool exists(const QString &folder, const QString &name)
 UndoRun::UndoRun(JournalStore journalStore, QObject *parent)
     : QObject(parent)
     , store(journalStore)
+    , lock(journalStore.folder())
     , journal(journalStore)
 { }
 
@@ -26,11 +27,14 @@ UndoRun::~UndoRun() = default;
 
 bool UndoRun::prepare(QString *error)
 {
+    if (!lock.acquire(JournalLock::defaultWaitMs, error))
+        return false;
     // An undo that ended without reaching its run's journal is settled first: otherwise its run
     // would look undoable still, and be taken back twice.
     RunRecovery(store).settleEnded();
     revertedRun = store.lastUndoable();
     if (revertedRun.name.isEmpty()) {
+        lock.release();
         if (error)
             *error = tr("There is no renaming to undo.");
         return false;
@@ -42,6 +46,7 @@ bool UndoRun::prepare(QString *error)
             tr("The journal %1 cannot be read (%2); it is set aside and nothing is renamed.")
                 .arg(store.folder() + revertedRun.name, why));
         store.setAside(revertedRun.name);
+        lock.release();
         if (error)
             *error = tr("The journal of the last renaming cannot be read, so it cannot be undone.");
         return false;
@@ -120,5 +125,6 @@ void UndoRun::end(bool cancelled, const QString &error)
                       .arg(revertedRun.renamedFiles)
                       .arg(failedFiles));
     }
+    lock.release();
     Q_EMIT finished(cancelled, error);
 }

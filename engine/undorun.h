@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/journallock.h"
 #include "engine/journalstore.h"
 #include "engine/renamerun.h"
 #include "engine/runjournal.h"
@@ -15,6 +16,7 @@
 // with a journal of its own. A file renamed, moved or deleted since, or whose old name is taken
 // again, fails alone, with that reason. When the undo has run to its end the run is marked undone,
 // so the next undo takes the run before; a cancelled undo leaves the rest of the run to undo.
+// From prepare() until the end the store's lock is held, so no other process undoes the same run.
 class UndoRun final : public QObject
 {
     Q_OBJECT
@@ -52,6 +54,7 @@ private:
     RenameJournal revertedJournal;
     RenamePlan undoPlan;
     QVector<int> revertedSteps;
+    JournalLock lock;
     RunJournal journal;
     std::unique_ptr<RenameRun> run;
     int failedFiles = 0;

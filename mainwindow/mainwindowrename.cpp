@@ -7,7 +7,7 @@
 #include "engine/renameplan.h"
 #include "engine/renamerun.h"
 #include "engine/runjournal.h"
-#include "mainwindow/filelistdelegate.h"
+#include "engine/runreport.h"
 #include "mainwindow/filelistitem.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
@@ -17,23 +17,6 @@
 #include <QMessageBox>
 
 namespace {
-
-// What a run did, as the report counts it.
-struct RunTally
-{
-    int processed = 0;
-    QStringList failures; // one line per failed file: old name, new name, reason
-    int toRename = 0; // files the run sets out to rename
-    int reached = 0; // of those, files the run has tried
-};
-
-void noteFailure(RunTally &tally, const RenamePlan::Item &item, const QString &reason)
-{
-    tally.failures.append(MainWindow::failureLine(item.oldName, item.newName, reason));
-    AppLog::instance()->write(
-        MainWindow::tr("Could not rename file") + QStringLiteral(" '%1'").arg(item.oldName));
-    qDebug() << "rename of" << item.oldName << "to" << item.newName << "failed:" << reason;
-}
 
 // Rows below a folder that was moved during the run get the folder's new path.
 void followMovedFolder(ListWidgetFiles *list, const QString &before, const QString &now)
@@ -68,34 +51,17 @@ void MainWindow::on_buttonRename_clicked()
     const RenamePlan &plan = run.plan();
     leavePreviewForRun();
 
-    RunTally tally;
-    for (qsizetype i = 0; i < plan.items().size(); ++i) {
-        const RenamePlan::Item &item = plan.items().at(i);
-        if (item.status == RenamePlan::Status::Unchanged)
-            ++tally.processed;
-        else if (item.status == RenamePlan::Status::Rename)
-            ++tally.toRename;
-        else if (FileListDelegate::isConflict(int(item.status)))
-            noteFailure(tally, item, plan.reason(int(i)));
-    }
+    RunReport report(total, true);
+    report.addPlan(plan);
     connect(&run, &RenameRun::outcomesReady, this, [&](const QVector<RenameRun::Outcome> &batch) {
         for (const RenameRun::Outcome &outcome : batch) {
+            report.addOutcome(plan, outcome);
             const RenamePlan::Item &item = plan.items().at(outcome.item);
-            ++tally.reached;
-            if (!outcome.renamed) {
-                noteFailure(tally, item, outcome.reason);
-                // Neither name could be had: the log and the row say where the file is now.
-                if (!outcome.leftAt.isEmpty()) {
-                    AppLog::instance()->write(
-                        tr("The file '%1' is now named '%2'").arg(item.oldName, outcome.leftAt));
-                    list->item(outcome.item)
-                        ->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, outcome.leftAt));
-                }
-                continue;
-            }
-            ++tally.processed;
-            list->item(outcome.item)
-                ->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, item.newName));
+            // The row follows the file: to its new name, or where it was left.
+            const QString &now = outcome.renamed ? item.newName : outcome.leftAt;
+            if (!now.isEmpty())
+                list->item(outcome.item)
+                    ->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, now));
         }
     });
     connect(&run, &RenameRun::folderMoved, this, [list](const QString &before, const QString &now) {
@@ -121,9 +87,9 @@ void MainWindow::on_buttonRename_clicked()
         showRunError(startError);
         return;
     }
-    const int notReached = tally.toRename - tally.reached;
-    showRenameReport(total, tr("Processed"), tally.processed, tally.failures,
-        cancelled && notReached > 0 ? ReportBox::cancelledRunNote(notReached) : QString());
+    showRenameReport(total, tr("Processed"), report.done(), report.failureLines(),
+        cancelled && report.notReached() > 0 ? ReportBox::cancelledRunNote(report.notReached())
+                                             : QString());
 }
 
 void MainWindow::leavePreviewForRun()
@@ -137,7 +103,7 @@ void MainWindow::leavePreviewForRun()
 QString MainWindow::failureLine(
     const QString &oldName, const QString &newName, const QString &reason)
 {
-    return tr("%1 \u2192 %2: %3").arg(oldName, newName, reason);
+    return RunReport::failureLine(oldName, newName, reason);
 }
 
 void MainWindow::showRunError(const QString &error)

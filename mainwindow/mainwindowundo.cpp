@@ -15,6 +15,9 @@
 #include "ui_mainwindow.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QMenu>
 #include <QToolButton>
@@ -114,7 +117,18 @@ void MainWindow::setupUndo()
         button->setObjectName(QStringLiteral("toolButtonRedo"));
         button->setAccessibleName(tr("Redo"));
     }
-    updateUndoAction();
+    // A command renames or undoes without this window: its journals tell when. The folder is
+    // watched from the data directory until it exists.
+    auto *watcher = new QFileSystemWatcher(this);
+    const auto watchJournals = [this, watcher] {
+        const QString journals = QDir::cleanPath(JournalStore().folder());
+        if (!watcher->directories().contains(journals) && QFileInfo(journals).isDir())
+            watcher->addPath(journals);
+        updateUndoAction();
+    };
+    watcher->addPath(QDir::currentPath());
+    connect(watcher, &QFileSystemWatcher::directoryChanged, this, watchJournals);
+    watchJournals();
 }
 
 QString MainWindow::runTimeText(qint64 startedMs) const

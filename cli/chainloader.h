@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class RizevaVule;
+class RuleEntry;
+
+// Reads a rule chain for a command: a saved chain of the window by its name, or a chain file.
+// The file must be a regular file of a bounded size and read whole as a chain this version
+// knows; its entries then get their kinds from the table the program gives.
+class ChainLoader
+{
+    Q_DECLARE_TR_FUNCTIONS(ChainLoader)
+
+public:
+    using Kinds = QMap<QString, const RizevaVule *>;
+
+    // The largest chain file read; a chain of a few hundred rules is far below.
+    static constexpr qint64 maxFileSize = 4 * 1024 * 1024;
+
+    explicit ChainLoader(Kinds kinds);
+
+    // The saved chain's file in the data directory's "presets" folder; empty for a name that
+    // cannot be one.
+    static QString presetPath(const QString &name);
+
+    // True with the chain in entries; false with a translated sentence in error.
+    bool load(const QString &path, std::vector<std::unique_ptr<RuleEntry>> &entries,
+        QString *error) const;
+
+private:
+    Kinds kinds;
+};

@@ -1,0 +1,113 @@
+#include "cli/commandoptions.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+CommandOptions failed(const QString &why, const QString &help)
+{
+    CommandOptions options;
+    options.outcome = CommandOptions::Outcome::Fail;
+    options.text = why + QStringLiteral("\n\n") + help;
+    return options;
+}
+
+} // namespace
+
+CommandOptions::Command CommandOptions::commandOf(const QStringList &arguments)
+{
+    if (arguments.size() < 2)
+        return Command::None;
+    if (arguments.at(1) == QLatin1String("rename"))
+        return Command::Rename;
+    if (arguments.at(1) == QLatin1String("undo"))
+        return Command::Undo;
+    return Command::None;
+}
+
+CommandOptions CommandOptions::parse(const QStringList &arguments, const QString &workingDir)
+{
+    const Command command = commandOf(arguments);
+    QCommandLineParser parser;
+    const QCommandLineOption help(
+        { QStringLiteral("h"), QStringLiteral("help") }, tr("Shows this help and leaves."));
+    const QCommandLineOption preset(QStringLiteral("preset"),
+        tr("Uses the chain saved in the window under this name."), QStringLiteral("NAME"));
+    const QCommandLineOption chain(
+        QStringLiteral("chain"), tr("Uses the chain of this file."), QStringLiteral("FILE"));
+    const QCommandLineOption filter(QStringLiteral("filter"),
+        tr("Takes the files of a folder whose names match one of these patterns, separated by "
+           "\";\" (default: every file)."),
+        QStringLiteral("PATTERNS"));
+    const QCommandLineOption flat(QStringLiteral("no-recursion"),
+        tr("Takes the files of a folder but not of its subfolders."));
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"), tr("Shows the plan and renames nothing."));
+    const QCommandLineOption yes(QStringLiteral("yes"), tr("Renames without asking first."));
+    const QCommandLineOption json(
+        QStringLiteral("json"), tr("Writes the plan and the report as JSON."));
+    const QCommandLineOption list(
+        QStringLiteral("list"), tr("Lists the renamings that can be undone."));
+    parser.addOption(help);
+    if (command == Command::Rename) {
+        parser.setApplicationDescription(
+            tr("Renames files with a saved rule chain, without a window. Exit status: 0 all "
+               "done, 1 some files failed or were not reached (or conflicts in a dry run), 2 a "
+               "command line it cannot use, 3 nothing done because of an error."));
+        parser.addOptions({ preset, chain, filter, flat, dryRun, yes, json });
+        parser.addPositionalArgument(
+            QStringLiteral("paths"), tr("Files and folders to rename."), QStringLiteral("PATH..."));
+    } else {
+        parser.setApplicationDescription(
+            tr("Undoes the last renaming, made in the window or by a command. Exit status: 0 "
+               "all done, 1 some files failed or were not reached, 2 a command line it cannot "
+               "use, 3 nothing done because of an error."));
+        parser.addOptions({ list, json });
+    }
+
+    // The command's name is no argument of its own.
+    QStringList given = arguments;
+    if (given.size() >= 2)
+        given.removeAt(1);
+    const QString usage = parser.helpText().replace(
+        QLatin1String("[options]"), arguments.value(1) + QLatin1String(" [options]"));
+    if (!parser.parse(given))
+        return failed(parser.errorText(), usage);
+    CommandOptions options;
+    options.command = command;
+    if (parser.isSet(help)) {
+        options.outcome = Outcome::Print;
+        options.text = usage;
+        return options;
+    }
+    options.json = parser.isSet(json);
+    if (command == Command::Undo) {
+        options.list = parser.isSet(list);
+        if (!parser.positionalArguments().isEmpty())
+            return failed(tr("undo takes no paths."), usage);
+        return options;
+    }
+    if (parser.isSet(preset) == parser.isSet(chain))
+        return failed(tr("Give the chain with either --preset or --chain."), usage);
+    const QDir dir(workingDir);
+    options.preset = parser.value(preset);
+    if (parser.isSet(chain))
+        options.chainFile = QDir::cleanPath(dir.absoluteFilePath(parser.value(chain)));
+    options.patterns = parser.value(filter).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &pattern : options.patterns)
+        pattern = pattern.trimmed();
+    options.patterns.removeAll(QString());
+    if (options.patterns.isEmpty())
+        options.patterns = QStringList{ QStringLiteral("*") };
+    options.recursive = !parser.isSet(flat);
+    options.dryRun = parser.isSet(dryRun);
+    options.yes = parser.isSet(yes);
+    for (const QString &path : parser.positionalArguments())
+        options.paths.append(QDir::cleanPath(dir.absoluteFilePath(path)));
+    if (options.paths.isEmpty())
+        return failed(tr("Name the files or folders to rename."), usage);
+    return options;
+}

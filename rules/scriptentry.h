@@ -1,0 +1,30 @@
+#pragma once
+
+#include "rules/ruleentry.h"
+
+#include <QString>
+#include <QVariantMap>
+
+struct FileMetadata;
+
+// A rule written as a short JavaScript function body: it gets the name so far (name, and split at
+// the last dot into stem and ext), the row (index), the place among the files of its folder
+// (folderIndex), the folder, the original name and, when asked for, the file's fields, and
+// returns the new name as a text. It runs through ScriptEngine: sandboxed, with a time budget.
+// A script that does not compile, throws, returns no text or runs over its time leaves the name
+// as it was and says why in the chain's notes.
+class ScriptEntry final : public RuleEntry
+{
+public:
+    QString applyTo(const QString &name, int index, const RuleContext &context, ChainNotes &notes) const;
+    // The script's first line that is not empty, shortened, and " / Fields" (translated in
+    // context "Rules") when it gets the fields.
+    QString describe() const;
+
+    // The fields as the script sees them (the object "fields"): texts, numbers, and dates as ISO
+    // 8601 texts; a field the file lacks is left out.
+    static QVariantMap fieldValues(const FileMetadata &fields);
+
+    QString code = QStringLiteral("return name;");
+    bool withFields = false;
+};
