@@ -5,7 +5,6 @@
 #include "rules/ruleentry.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 ChainLoader::ChainLoader(Kinds kindTable)
@@ -30,26 +29,7 @@ bool ChainLoader::load(
         *error = tr("The chain file %1 does not exist.").arg(shown);
         return false;
     }
-    if (!info.isFile()) {
-        *error = tr("The chain file %1 is not a regular file.").arg(shown);
-        return false;
-    }
-    if (info.size() > maxFileSize) {
-        *error = tr("The chain file %1 is too large to be a rule chain.").arg(shown);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("The chain file %1 cannot be read: %2").arg(shown, file.errorString());
-        return false;
-    }
-    // Read no further than the limit, in case the file grew since it was looked at.
-    const QByteArray bytes = file.read(maxFileSize + 1);
-    if (bytes.size() > maxFileSize) {
-        *error = tr("The chain file %1 is too large to be a rule chain.").arg(shown);
-        return false;
-    }
-    RuleChainXml::ReadResult result = RuleChainXml::read(bytes);
+    RuleChainXml::ReadResult result = RuleChainXml::readFile(path);
     if (result.status != RuleChainXml::ReadResult::Ok) {
         *error = tr("The chain file %1 cannot be used: %2").arg(shown, result.message);
         return false;

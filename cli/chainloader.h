@@ -11,18 +11,15 @@
 class RizevaVule;
 class RuleEntry;
 
-// Reads a rule chain for a command: a saved chain of the window by its name, or a chain file.
-// The file must be a regular file of a bounded size and read whole as a chain this version
-// knows; its entries then get their kinds from the table the program gives.
+// Reads a rule chain for a command: a saved chain of the window by its name, or a chain file,
+// within the limits of the chain reader, as a chain this version knows; its entries then get
+// their kinds from the table the program gives.
 class ChainLoader
 {
     Q_DECLARE_TR_FUNCTIONS(ChainLoader)
 
 public:
     using Kinds = QMap<QString, const RizevaVule *>;
-
-    // The largest chain file read; a chain of a few hundred rules is far below.
-    static constexpr qint64 maxFileSize = 4 * 1024 * 1024;
 
     explicit ChainLoader(Kinds kinds);
 

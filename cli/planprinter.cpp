@@ -46,7 +46,7 @@ QString PlanPrinter::statusWord(RenamePlan::Status status)
     }
 }
 
-QString PlanPrinter::table(const RenamePlan &plan)
+QString PlanPrinter::table(const RenamePlan &plan, const Problems &problems)
 {
     const QVector<RenamePlan::Item> &items = plan.items();
     qsizetype statusWidth = 0;
@@ -69,7 +69,9 @@ QString PlanPrinter::table(const RenamePlan &plan)
         text += QStringLiteral("  ") + statusWord(item.status).leftJustified(statusWidth)
             + QStringLiteral("  ") + item.oldName.leftJustified(nameWidth)
             + QStringLiteral(" \u2192 ") + item.newName;
-        const QString reason = plan.reason(int(i));
+        QString reason = plan.reason(int(i));
+        if (const auto problem = problems.constFind(int(i)); problem != problems.cend())
+            reason = reason.isEmpty() ? *problem : reason + QLatin1Char(' ') + *problem;
         if (!reason.isEmpty())
             text += QStringLiteral("  (") + reason + QLatin1Char(')');
         text += QLatin1Char('\n');
@@ -90,17 +92,20 @@ QString PlanPrinter::summary(const RenamePlan &plan)
         .arg(files, QString::number(renamed), QString::number(unchanged), failing);
 }
 
-QJsonObject PlanPrinter::planJson(const RenamePlan &plan)
+QJsonObject PlanPrinter::planJson(const RenamePlan &plan, const Problems &problems)
 {
     const QVector<RenamePlan::Item> &items = plan.items();
     QJsonArray files;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const RenamePlan::Item &item = items.at(i);
-        files.append(QJsonObject{ { QStringLiteral("folder"), item.folder },
+        QJsonObject file{ { QStringLiteral("folder"), item.folder },
             { QStringLiteral("oldName"), item.oldName },
             { QStringLiteral("newName"), item.newName },
             { QStringLiteral("status"), QLatin1String(jsonStatus(item.status)) },
-            { QStringLiteral("reason"), plan.reason(int(i)) } });
+            { QStringLiteral("reason"), plan.reason(int(i)) } };
+        if (const auto problem = problems.constFind(int(i)); problem != problems.cend())
+            file.insert(QStringLiteral("problem"), *problem);
+        files.append(file);
     }
     const int renamed = plan.count(RenamePlan::Status::Rename);
     const int unchanged = plan.count(RenamePlan::Status::Unchanged);

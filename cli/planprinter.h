@@ -3,6 +3,7 @@
 #include "engine/renameplan.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -16,14 +17,17 @@ class PlanPrinter
     Q_DECLARE_TR_FUNCTIONS(PlanPrinter)
 
 public:
+    // What rules could not do for a file, by its row.
+    using Problems = QHash<int, QString>;
+
     // The table, every line ending in "\n".
-    static QString table(const RenamePlan &plan);
+    static QString table(const RenamePlan &plan, const Problems &problems = {});
     // "N files: N to rename, N unchanged, N conflicts".
     static QString summary(const RenamePlan &plan);
     // The plan's files with folder, old and new name, status (a fixed word: rename, unchanged,
     // invalidName, duplicateName, targetExists, missing, folderChanged) and reason, and the
-    // counts.
-    static QJsonObject planJson(const RenamePlan &plan);
+    // counts; a file's problems as "problem" where it has any.
+    static QJsonObject planJson(const RenamePlan &plan, const Problems &problems = {});
 
     // "Total N", done label and count, "Failed N", each on a line, then a line per failure.
     static QString reportText(const RunReport &report, const QString &doneLabel, bool cancelled);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QSet>
 #include <QThread>
@@ -82,12 +83,19 @@ int RenameCommand::run()
     }
     DirectMetadataSource metadata;
     Terminal::Progress planning(tr("Planning"));
-    const RenamePlan plan = PathPlan::build(
-        found.paths, found.folders, [&](const QString &path, const QString &name, int row) {
+    // What rules could not do for a file, by its row: the table shows it beside the file.
+    QHash<int, QString> problems;
+    const RenamePlan plan = PathPlan::build(found.paths, found.folders,
+        [&](const QString &path, const QString &name, int row, int folderRow) {
             if ((row & 1023) == 0)
                 planning.show(row, found.paths.size());
+            RuleContext context{ path, &metadata };
+            context.folderRow = folderRow;
             ChainNotes notes;
-            return Rules::applyChain(chain, name, row, RuleContext{ path, &metadata }, &notes);
+            QString chained = Rules::applyChain(chain, name, row, context, &notes);
+            if (!notes.problems.isEmpty())
+                problems.insert(row, notes.problems.join(QLatin1Char(' ')));
+            return chained;
         });
     planning.end();
     const bool conflicts
@@ -97,14 +105,14 @@ int RenameCommand::run()
     // 4. The plan, and for a dry run nothing more.
     if (options.dryRun) {
         if (options.json)
-            printJson({ { QStringLiteral("plan"), PlanPrinter::planJson(plan) } });
+            printJson({ { QStringLiteral("plan"), PlanPrinter::planJson(plan, problems) } });
         else
-            Terminal::print(PlanPrinter::table(plan));
+            Terminal::print(PlanPrinter::table(plan, problems));
         Terminal::flush();
         return conflicts ? NotAllDone : AllDone;
     }
     if (!options.json)
-        Terminal::print(PlanPrinter::table(plan));
+        Terminal::print(PlanPrinter::table(plan, problems));
     Terminal::flush();
     if (Terminal::stopRequested()) {
         Terminal::printError(tr("Stopped: nothing was renamed."));
@@ -124,7 +132,7 @@ int RenameCommand::run()
             return NotAllDone;
         }
     }
-    return carryOut(plan);
+    return carryOut(plan, problems);
 }
 
 bool RenameCommand::checkPaths() const
@@ -184,7 +192,7 @@ RenameCommand::Found RenameCommand::scan() const
     return found;
 }
 
-int RenameCommand::carryOut(const RenamePlan &planned)
+int RenameCommand::carryOut(const RenamePlan &planned, const QHash<int, QString> &problems)
 {
     AppLog::instance()->write(tr("File renaming started by a command"));
     RunJournal journal;
@@ -229,7 +237,7 @@ int RenameCommand::carryOut(const RenamePlan &planned)
     AppLog::instance()->write(
         text.section(QLatin1Char('\n'), 0, 2).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     if (options.json)
-        printJson({ { QStringLiteral("plan"), PlanPrinter::planJson(plan) },
+        printJson({ { QStringLiteral("plan"), PlanPrinter::planJson(plan, problems) },
             { QStringLiteral("report"),
                 PlanPrinter::reportJson(report, plan, cancelled, journal.fileName()) } });
     else

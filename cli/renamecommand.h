@@ -4,6 +4,7 @@
 #include "cli/commandoptions.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -35,7 +36,7 @@ private:
     };
     bool checkPaths() const;
     Found scan() const;
-    int carryOut(const RenamePlan &plan);
+    int carryOut(const RenamePlan &plan, const QHash<int, QString> &problems);
 
     CommandOptions options;
     ChainLoader loader;

@@ -3,6 +3,8 @@
 #include "engine/filerenamer.h"
 #include "engine/foldercontents.h"
 
+#include <QHash>
+
 #include <future>
 
 namespace {
@@ -20,6 +22,8 @@ RenamePlan build(const QStringList &paths, const QList<Platform::FileIdentity> &
     const qsizetype rows = paths.size();
     QVector<RenameRequest> requests(rows);
     QVector<QString> folderOf(rows);
+    QVector<int> folderRows(rows);
+    QHash<QString, int> seen;
     for (qsizetype row = 0; row < rows; ++row) {
         FileRenamer::PathParts parts = FileRenamer::splitPath(paths.at(row));
         RenameRequest &request = requests[row];
@@ -30,6 +34,7 @@ RenamePlan build(const QStringList &paths, const QList<Platform::FileIdentity> &
         if (row < folders.size())
             request.folderIdentity = folders.at(row);
         folderOf[row] = request.folder;
+        folderRows[row] = seen[request.folder]++;
     }
     DiskFolderContents contents;
     std::future<void> reading;
@@ -38,7 +43,7 @@ RenamePlan build(const QStringList &paths, const QList<Platform::FileIdentity> &
             [&contents, folderOf = std::move(folderOf)] { contents.prefetch(folderOf); });
     for (qsizetype row = 0; row < rows; ++row) {
         RenameRequest &request = requests[row];
-        request.newName = newName(paths.at(row), request.oldName, int(row));
+        request.newName = newName(paths.at(row), request.oldName, int(row), folderRows.at(row));
     }
     if (reading.valid())
         reading.get();
