@@ -122,8 +122,8 @@ QString PlanPrinter::reportText(const RunReport &report, const QString &doneLabe
         + QLatin1Char('\n') + RunReport::tr("Failed") + QLatin1Char(' ')
         + QString::number(report.failures().size()) + QLatin1Char('\n');
     if (cancelled) {
-        const qsizetype notReached = report.total() - report.done() - report.failures().size();
-        text += tr("Cancelled: %1 files were not reached.").arg(notReached) + QLatin1Char('\n');
+        text += tr("Cancelled: %1 files were not reached.").arg(report.notReached())
+            + QLatin1Char('\n');
     }
     for (const QString &line : report.failureLines())
         text += line + QLatin1Char('\n');
@@ -146,6 +146,7 @@ QJsonObject PlanPrinter::reportJson(
     return QJsonObject{ { QStringLiteral("total"), report.total() },
         { QStringLiteral("done"), report.done() },
         { QStringLiteral("failed"), int(report.failures().size()) },
-        { QStringLiteral("cancelled"), cancelled }, { QStringLiteral("failures"), failures },
-        { QStringLiteral("journal"), journal } };
+        { QStringLiteral("cancelled"), cancelled },
+        { QStringLiteral("notReached"), report.notReached() },
+        { QStringLiteral("failures"), failures }, { QStringLiteral("journal"), journal } };
 }
