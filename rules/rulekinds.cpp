@@ -2,6 +2,7 @@
 
 #include "rules/changecaserule.h"
 #include "rules/enumeraterule.h"
+#include "rules/formatrule.h"
 #include "rules/insertmetadatarule.h"
 #include "rules/inserttextrule.h"
 #include "rules/replacerule.h"
@@ -17,10 +18,12 @@ QMap<QString, const RizevaVule *> byName()
     static const EnumerateRule enumerate;
     static const ChangeCaseRule changeCase;
     static const InsertMetadataRule insertMetadata;
+    static const FormatRule format;
     return { { QStringLiteral("Trim"), &trim }, { QStringLiteral("Replace"), &replace },
         { QStringLiteral("InsertText"), &insertText }, { QStringLiteral("Enumerate"), &enumerate },
         { QStringLiteral("ChangeCase"), &changeCase },
-        { QStringLiteral("InsertMetadata"), &insertMetadata } };
+        { QStringLiteral("InsertMetadata"), &insertMetadata },
+        { QStringLiteral("Format"), &format } };
 }
 
 } // namespace RuleKinds
