@@ -16,6 +16,21 @@
     </message>
 </context>
 <context>
+    <name>ChainLoader</name>
+    <message>
+        <source>The chain file %1 does not exist.</source>
+        <translation>Die Kettendatei %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The chain file %1 cannot be used: %2</source>
+        <translation>Die Kettendatei %1 kann nicht verwendet werden: %2</translation>
+    </message>
+    <message>
+        <source>The chain file %1 holds a rule this version does not have.</source>
+        <translation>Die Kettendatei %1 enthält eine Regel, die diese Version nicht kennt.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Renames many files at once.</source>
@@ -28,6 +43,69 @@
     <message>
         <source>Parlevo is running but does not answer.</source>
         <translation>Parlevo läuft, antwortet aber nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandOptions</name>
+    <message>
+        <source>Shows this help and leaves.</source>
+        <translation>Zeigt diese Hilfe und beendet.</translation>
+    </message>
+    <message>
+        <source>Uses the chain saved in the window under this name.</source>
+        <translation>Verwendet die im Fenster unter diesem Namen gespeicherte Kette.</translation>
+    </message>
+    <message>
+        <source>Uses the chain of this file.</source>
+        <translation>Verwendet die Kette aus dieser Datei.</translation>
+    </message>
+    <message>
+        <source>Takes the files of a folder whose names match one of these patterns, separated by &quot;;&quot; (default: every file).</source>
+        <translation>Nimmt die Dateien eines Ordners, deren Namen zu einem dieser Muster passen, getrennt durch „;“ (Vorgabe: jede Datei).</translation>
+    </message>
+    <message>
+        <source>Takes the files of a folder but not of its subfolders.</source>
+        <translation>Nimmt die Dateien eines Ordners, aber nicht die seiner Unterordner.</translation>
+    </message>
+    <message>
+        <source>Shows the plan and renames nothing.</source>
+        <translation>Zeigt den Plan und benennt nichts um.</translation>
+    </message>
+    <message>
+        <source>Renames without asking first.</source>
+        <translation>Benennt um, ohne vorher zu fragen.</translation>
+    </message>
+    <message>
+        <source>Writes the plan and the report as JSON.</source>
+        <translation>Schreibt den Plan und den Bericht als JSON.</translation>
+    </message>
+    <message>
+        <source>Lists the renamings that can be undone.</source>
+        <translation>Listet die Umbenennungen auf, die rückgängig gemacht werden können.</translation>
+    </message>
+    <message>
+        <source>Renames files with a saved rule chain, without a window. Exit status: 0 all done, 1 some files failed or were not reached (or conflicts in a dry run), 2 a command line it cannot use, 3 nothing done because of an error.</source>
+        <translation>Benennt Dateien mit einer gespeicherten Regelkette um, ohne Fenster. Rückgabewert: 0 alles erledigt, 1 einige Dateien fehlgeschlagen oder nicht erreicht (oder Konflikte im Probelauf), 2 unbrauchbare Befehlszeile, 3 wegen eines Fehlers nichts getan.</translation>
+    </message>
+    <message>
+        <source>Files and folders to rename.</source>
+        <translation>Umzubenennende Dateien und Ordner.</translation>
+    </message>
+    <message>
+        <source>Undoes the last renaming, made in the window or by a command. Exit status: 0 all done, 1 some files failed or were not reached, 2 a command line it cannot use, 3 nothing done because of an error.</source>
+        <translation>Macht die letzte Umbenennung rückgängig, ob im Fenster oder per Befehl. Rückgabewert: 0 alles erledigt, 1 einige Dateien fehlgeschlagen oder nicht erreicht, 2 unbrauchbare Befehlszeile, 3 wegen eines Fehlers nichts getan.</translation>
+    </message>
+    <message>
+        <source>undo takes no paths.</source>
+        <translation>undo nimmt keine Pfade an.</translation>
+    </message>
+    <message>
+        <source>Give the chain with either --preset or --chain.</source>
+        <translation>Geben Sie die Kette entweder mit --preset oder mit --chain an.</translation>
+    </message>
+    <message>
+        <source>Name the files or folders to rename.</source>
+        <translation>Nennen Sie die umzubenennenden Dateien oder Ordner.</translation>
     </message>
 </context>
 <context>
@@ -495,6 +573,13 @@
     </message>
 </context>
 <context>
+    <name>JournalLock</name>
+    <message>
+        <source>Another renaming of Parlevo is under way, in a window or a command. Try again when it has ended.</source>
+        <translation>Eine andere Umbenennung von Parlevo läuft gerade, in einem Fenster oder einem Befehl. Versuchen Sie es erneut, wenn sie beendet ist.</translation>
+    </message>
+</context>
+<context>
     <name>JournalStore</name>
     <message>
         <source>The renaming was not started, because its journal could not be written to %1: %2</source>
@@ -654,10 +739,6 @@
     <message>
         <source>Processed</source>
         <translation>Verarbeitet</translation>
-    </message>
-    <message>
-        <source>Could not rename file</source>
-        <translation>Datei konnte nicht umbenannt werden</translation>
     </message>
     <message>
         <source>Report</source>
@@ -854,10 +935,6 @@
     <message>
         <source>%1: %2 to rename, %3 unchanged, %4</source>
         <translation>%1: %2 umzubenennen, %3 unverändert, %4</translation>
-    </message>
-    <message>
-        <source>%1 → %2: %3</source>
-        <translation>%1 → %2: %3</translation>
     </message>
     <message>
         <source>Add Files</source>
@@ -1068,10 +1145,6 @@
         <translation>Der Datei fehlt %1; an seiner Stelle steht der Ersatztext der Regel.</translation>
     </message>
     <message>
-        <source>The file &apos;%1&apos; is now named &apos;%2&apos;</source>
-        <translation>Die Datei &apos;%1&apos; heißt jetzt &apos;%2&apos;</translation>
-    </message>
-    <message>
         <source>1 path was not found</source>
         <translation>1 Pfad wurde nicht gefunden</translation>
     </message>
@@ -1255,6 +1328,45 @@
     </message>
 </context>
 <context>
+    <name>PlanPrinter</name>
+    <message>
+        <source>rename</source>
+        <translation>umbenennen</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>unverändert</translation>
+    </message>
+    <message>
+        <source>conflict</source>
+        <translation>Konflikt</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>1 conflict</source>
+        <translation>1 Konflikt</translation>
+    </message>
+    <message>
+        <source>%1 conflicts</source>
+        <translation>%1 Konflikte</translation>
+    </message>
+    <message>
+        <source>%1: %2 to rename, %3 unchanged, %4</source>
+        <translation>%1: %2 umzubenennen, %3 unverändert, %4</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 files were not reached.</source>
+        <translation>Abgebrochen: %1 Dateien wurden nicht erreicht.</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>Stop before the next step; what is done stays done</source>
@@ -1297,6 +1409,61 @@
     <message>
         <source>Kept</source>
         <translation>Behalten</translation>
+    </message>
+</context>
+<context>
+    <name>RenameCommand</name>
+    <message>
+        <source>There is no saved chain named &quot;%1&quot;.</source>
+        <translation>Es gibt keine gespeicherte Kette namens „%1“.</translation>
+    </message>
+    <message>
+        <source>A renaming was interrupted and is not settled yet. Open Parlevo to settle it, or take it back with &quot;parlevo undo&quot;.</source>
+        <translation>Eine Umbenennung wurde unterbrochen und ist noch nicht abgeschlossen. Öffnen Sie Parlevo, um sie abzuschließen, oder nehmen Sie sie mit „parlevo undo“ zurück.</translation>
+    </message>
+    <message>
+        <source>Stopped: nothing was renamed.</source>
+        <translation>Angehalten: nichts wurde umbenannt.</translation>
+    </message>
+    <message>
+        <source>Planning</source>
+        <translation>Planung</translation>
+    </message>
+    <message>
+        <source>Nobody can be asked whether to rename: add --yes to rename without asking, or --dry-run to see the plan only.</source>
+        <translation>Niemand kann gefragt werden, ob umbenannt werden soll: Fügen Sie --yes hinzu, um ohne Rückfrage umzubenennen, oder --dry-run, um nur den Plan zu sehen.</translation>
+    </message>
+    <message>
+        <source>Rename 1 file? [y/N]</source>
+        <translation>1 Datei umbenennen? [j/N]</translation>
+    </message>
+    <message>
+        <source>Rename %1 files? [y/N]</source>
+        <translation>%1 Dateien umbenennen? [j/N]</translation>
+    </message>
+    <message>
+        <source>Nothing was renamed.</source>
+        <translation>Nichts wurde umbenannt.</translation>
+    </message>
+    <message>
+        <source>%1: there is no such file or folder.</source>
+        <translation>%1: Diese Datei oder diesen Ordner gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>%1: the folder cannot be read.</source>
+        <translation>%1: Der Ordner kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Files found</source>
+        <translation>Gefundene Dateien</translation>
+    </message>
+    <message>
+        <source>File renaming started by a command</source>
+        <translation>Umbenennen der Dateien durch einen Befehl gestartet</translation>
+    </message>
+    <message>
+        <source>Renamed</source>
+        <translation>Umbenannt</translation>
     </message>
 </context>
 <context>
@@ -2123,10 +2290,57 @@
     </message>
 </context>
 <context>
+    <name>RunReport</name>
+    <message>
+        <source>The file &apos;%1&apos; is now named &apos;%2&apos;</source>
+        <translation>Die Datei &apos;%1&apos; heißt jetzt &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 → %2: %3</source>
+        <translation>%1 → %2: %3</translation>
+    </message>
+    <message>
+        <source>Could not rename file</source>
+        <translation>Datei konnte nicht umbenannt werden</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Processed</source>
+        <translation>Verarbeitet</translation>
+    </message>
+</context>
+<context>
     <name>SettingsNotice</name>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>Terminal</name>
+    <message>
+        <source>y</source>
+        <comment>short answer yes</comment>
+        <translation>j</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3</source>
+        <translation>%1: %2 von %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -2138,6 +2352,33 @@
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>UndoCommand</name>
+    <message>
+        <source>There is no renaming to undo.</source>
+        <translation>Es gibt kein Umbenennen, das rückgängig gemacht werden kann.</translation>
+    </message>
+    <message>
+        <source>1 file renamed</source>
+        <translation>1 Datei umbenannt</translation>
+    </message>
+    <message>
+        <source>%1 files renamed</source>
+        <translation>%1 Dateien umbenannt</translation>
+    </message>
+    <message>
+        <source>&quot;parlevo undo&quot; takes back the first of them.</source>
+        <translation>„parlevo undo“ nimmt die erste davon zurück.</translation>
+    </message>
+    <message>
+        <source>An interrupted renaming was taken back.</source>
+        <translation>Eine unterbrochene Umbenennung wurde zurückgenommen.</translation>
+    </message>
+    <message>
+        <source>Renamed back</source>
+        <translation>Zurückbenannt</translation>
     </message>
 </context>
 <context>
