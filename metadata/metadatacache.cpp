@@ -13,6 +13,9 @@
 #include <chrono>
 #include <mutex>
 #include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -22,6 +25,19 @@ constexpr int filesPerTask = 32;
 // How long arrived fields are collected before the preview hears of them.
 constexpr int changedIntervalMs = 40;
 constexpr qint64 defaultMemoryBudget = qint64(256) << 20;
+constexpr qint64 largeReadBytes = qint64(16) << 20;
+
+// After a large read: the allocator keeps what a thread freed for that thread's next use, and
+// over all threads that would add up to many times the budget.
+void releaseFreedMemory(qint64 bytes)
+{
+#ifdef __GLIBC__
+    if (bytes >= largeReadBytes)
+        ::malloc_trim(0);
+#else
+    Q_UNUSED(bytes);
+#endif
+}
 
 qint64 steadyMs()
 {
@@ -231,8 +247,10 @@ void MetadataCache::runTask(const std::shared_ptr<Task> &task)
                 task->startedAt = steadyMs();
                 result.fields = read(job.path);
                 task->startedAt = -1;
-                if (const qint64 held = task->held.exchange(0); held > 0)
+                if (const qint64 held = task->held.exchange(0); held > 0) {
                     shared->budget.give(held);
+                    releaseFreedMemory(held);
+                }
             }
             results.append(std::move(result));
         }

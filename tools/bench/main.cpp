@@ -1,6 +1,7 @@
 // parlevo-bench: how fast the real main window acquires, previews and renames many files.
 //
 //   parlevo-bench [--files N] [--dir FOLDER] [--rounds K]
+//   parlevo-bench --tags [--dir FOLDER]
 //
 // Without --files it measures 10,000 and then 100,000 files; --rounds repeats the whole
 // measurement K times, as the file system's speed varies from one run to the next. For each count
@@ -27,6 +28,9 @@
 //             names from a CSV file applied by hand (see collide.h)
 //   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
 //             descending (the sizes read on the worker thread)
+// With --tags it measures only the metadata workers' memory: 300 songs with a 60 MiB ID3v2 tag
+// of text each read at once by a metadata cache, with its memory budget and without, each
+// printing its time and the process's peak resident memory during the reads.
 // Each phase prints the files it handled per second, scan and drop also the longest time the
 // window's event loop went without serving a 5 ms timer (how long the window would not have
 // reacted); the last line compares rename with baseline at the largest count, as the median of
@@ -73,8 +77,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -802,6 +808,104 @@ bool measureMetadata(int count, const QString &base, const QString &kind)
     return true;
 }
 
+// The process's resident memory in KiB: its high-water mark (VmHWM) or now (VmRSS).
+qint64 residentKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLongLong();
+    }
+    return -1;
+}
+
+// Starts the high-water mark again from the memory resident now.
+void resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+QByteArray id3Frame(const char *id, const QByteArray &body)
+{
+    QByteArray frame(id);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        frame.append(char((body.size() >> shift) & 0xff));
+    return frame + QByteArray(2, '\0') + body;
+}
+
+// count MP3 files whose ID3v2.3 tag holds a comment of tagBytes characters: one file and its
+// hard links, so that the disk holds the tag once.
+QStringList createTaggedSongs(const QString &folder, int count, int tagBytes)
+{
+    const QByteArray frames = id3Frame("TIT2", QByteArray("\0Song", 5))
+        + id3Frame("COMM", QByteArray("\0eng\0", 5) + QByteArray(tagBytes, 'x'));
+    QByteArray tag("ID3\x03\0\0", 6);
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag.append(char((frames.size() >> shift) & 0x7f));
+    QByteArray mpegFrame("\xff\xfb\x90\x64", 4);
+    mpegFrame.append(QByteArray(413, '\0'));
+    const QString first = folder + QStringLiteral("/song0001.mp3");
+    QFile file(first);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)
+        || file.write(tag + frames + mpegFrame.repeated(20)) <= 0)
+        return {};
+    file.close();
+    QStringList paths{ first };
+    for (int i = 2; i <= count; ++i) {
+        paths.append(folder + QStringLiteral("/song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
+        if (::link(
+                QFile::encodeName(first).constData(), QFile::encodeName(paths.last()).constData()))
+            return {};
+    }
+    return paths;
+}
+
+// The tags phase; prints its own figures.
+bool measureTagMemory(const QString &base)
+{
+    constexpr int songs = 300;
+    constexpr int tagBytes = 60 << 20;
+    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    const QStringList paths
+        = createTaggedSongs(work.filePath(QStringLiteral("songs")), songs, tagBytes);
+    if (!work.isValid() || paths.isEmpty()) {
+        std::fprintf(stderr, "parlevo-bench: cannot make the songs\n");
+        return false;
+    }
+    // With the budget first: memory that the reads without it leave to the allocator would stay
+    // resident and count in the next peak.
+    for (const bool budgeted : { true, false }) {
+        MetadataCache cache;
+        if (!budgeted)
+            cache.setMemoryBudget(std::numeric_limits<qint64>::max());
+        resetResidentPeak();
+        const qint64 startKb = residentKb("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString &path : paths)
+            cache.fields(path);
+        while (!cache.isSettled(paths))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double seconds = secondsOf(clock);
+        const FileMetadata *fields = cache.fields(paths.last());
+        std::printf("tags %s: %d songs with a %d MiB tag on %d threads in %.1f s, peak resident "
+                    "%lld MiB (%lld MiB before)%s\n",
+            budgeted ? "with the budget" : "without a budget", songs, tagBytes >> 20,
+            QThread::idealThreadCount(), seconds, residentKb("VmHWM:") / 1024, startKb / 1024,
+            fields && fields->title == QLatin1String("Song") ? "" : " (warning: no title)");
+        std::fflush(stdout);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -813,6 +917,7 @@ int main(int argc, char **argv)
     QList<int> counts;
     QString base = QDir::tempPath();
     int rounds = 1;
+    bool tagsOnly = false;
     const QStringList arguments = app.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         const bool hasValue = i + 1 < arguments.size();
@@ -821,14 +926,20 @@ int main(int argc, char **argv)
             counts.append(arguments.at(++i).toInt());
         else if (arguments.at(i) == QLatin1String("--dir") && hasValue)
             base = arguments.at(++i);
+        else if (arguments.at(i) == QLatin1String("--tags"))
+            tagsOnly = true;
         else if (arguments.at(i) == QLatin1String("--rounds") && hasValue
             && arguments.at(i + 1).toInt() > 0)
             rounds = arguments.at(++i).toInt();
         else {
-            std::fprintf(stderr, "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K]\n");
+            std::fprintf(stderr,
+                "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] | --tags [--dir "
+                "FOLDER]\n");
             return 2;
         }
     }
+    if (tagsOnly)
+        return measureTagMemory(base) ? 0 : 1;
     if (counts.isEmpty())
         counts = { 10000, 100000 };
 
