@@ -1,7 +1,5 @@
 #include "engine/namelistmatch.h"
 
-#include "engine/filerenamer.h"
-
 #include <QDir>
 #include <QHash>
 
@@ -13,7 +11,9 @@ QHash<QString, int> uniqueNames(const QStringList &paths)
     QHash<QString, int> names;
     names.reserve(paths.size());
     for (qsizetype row = 0; row < paths.size(); ++row) {
-        const QString name = FileRenamer::splitPath(paths.at(row)).name;
+        // Stored paths are absolute and clean: the name follows the last "/".
+        const QString &path = paths.at(row);
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
         const auto found = names.find(name);
         if (found == names.end())
             names.insert(name, int(row));

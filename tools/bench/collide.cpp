@@ -63,6 +63,8 @@ bool Bench::measureCollide(int count, const QString &base)
 
     RenamePlan numbered;
     RenamePlan marked;
+    // A first plan reads the new folder into the system's caches, for neither timed plan to pay.
+    planSeconds(requests, folder, RuleChainOptions::WhenTaken::MarkConflict, marked);
     const double numbering
         = planSeconds(requests, folder, RuleChainOptions::WhenTaken::AddNumber, numbered);
     const double marking
@@ -86,7 +88,8 @@ bool Bench::measureCollide(int count, const QString &base)
     window.show();
     window.acquirePaths(paths);
     auto *list = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"));
-    window.findChild<QAbstractButton *>(QStringLiteral("buttonPreview"))->setChecked(true);
+    while (window.previewBusy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     QElapsedTimer clock;
     clock.start();
     const NameListReader::Result names = NameListReader::readFile(csvPath);
@@ -97,6 +100,10 @@ bool Bench::measureCollide(int count, const QString &base)
     const NameListMatch match = NameListMatch::of(names.lines, names.format, rows);
     const double matching = double(clock.nsecsElapsed()) / 1e9;
     window.applyNameList(names.lines, match);
+    // Until the naming worker has handed every row's name and the plan over.
+    do
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (window.previewBusy());
     QCoreApplication::processEvents();
     const double applying = double(clock.nsecsElapsed()) / 1e9;
     std::printf("import: %d names from CSV in %.0f ms (read %.0f ms, match %.0f ms, applied and "

@@ -1,6 +1,6 @@
 // parlevo-bench: how fast the real main window acquires, previews and renames many files.
 //
-//   parlevo-bench [--files N] [--dir FOLDER] [--rounds K]
+//   parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--collide]
 //   parlevo-bench --tags [--dir FOLDER]
 //
 // Without --files it measures 10,000 and then 100,000 files; --rounds repeats the whole
@@ -25,7 +25,7 @@
 //             (all fields cached), against the same preview under an Insert Text rule; then the
 //             same for a phone's HEIC photos and MP4 videos ("metadata heic", "metadata mp4")
 //   collide   the plan of rows that all want one of 1,000 names, numbered and marked, and new
-//             names from a CSV file applied by hand (see collide.h)
+//             names from a CSV file applied by hand (see collide.h); --collide runs it alone
 //   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
 //             descending (the sizes read on the worker thread)
 // With --tags it measures only the metadata workers' memory: 300 songs with a 60 MiB ID3v2 tag
@@ -918,6 +918,7 @@ int main(int argc, char **argv)
     QString base = QDir::tempPath();
     int rounds = 1;
     bool tagsOnly = false;
+    bool collideOnly = false;
     const QStringList arguments = app.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         const bool hasValue = i + 1 < arguments.size();
@@ -931,10 +932,12 @@ int main(int argc, char **argv)
         else if (arguments.at(i) == QLatin1String("--rounds") && hasValue
             && arguments.at(i + 1).toInt() > 0)
             rounds = arguments.at(++i).toInt();
+        else if (arguments.at(i) == QLatin1String("--collide"))
+            collideOnly = true;
         else {
             std::fprintf(stderr,
-                "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] | --tags [--dir "
-                "FOLDER]\n");
+                "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--collide] | "
+                "--tags [--dir FOLDER]\n");
             return 2;
         }
     }
@@ -949,6 +952,13 @@ int main(int argc, char **argv)
     if (!dataDir.isValid() || !QDir::setCurrent(dataDir.path()))
         return 1;
     ConfigStore::instance()->set(VersionCheckAuto, false);
+    if (collideOnly) {
+        for (const int count : counts) {
+            if (!Bench::measureCollide(count, base))
+                return 1;
+        }
+        return 0;
+    }
 
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
