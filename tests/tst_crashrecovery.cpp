@@ -115,11 +115,11 @@ private Q_SLOTS:
 
         RunRecovery recovery{ JournalStore(journals) };
         if (!recovery.findInterrupted()) {
-            // Killed before the journal was complete, so before the first step; or, killed from
-            // outside, after the run's end.
+            // Killed before the journal was complete, so before the first step; or after the
+            // run's end: the run's thread goes on while the kill is on its way, so a kill meant
+            // for one of the last steps can land after the run is written finished.
             const QMap<QString, QByteArray> after = snapshot(folder);
             if (after != before) {
-                QVERIFY(killFromOutside);
                 QCOMPARE(JournalStore(journals).lastUndoable().renamedFiles, pairs.size());
             }
             return;
