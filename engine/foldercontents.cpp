@@ -2,10 +2,18 @@
 
 #include "engine/filerenamer.h"
 
+#include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // From this many names on, listing the folder once costs less than a look-up per name.
 constexpr int namesWorthListing = 16;
+// Folders read ahead per thread, and the threads reading at most.
+constexpr int foldersPerThread = 64;
+constexpr int readingThreadsAtMost = 4;
 
 } // namespace
 
@@ -44,7 +52,8 @@ int DiskFolderContents::nameLimit(const QString &folder)
 bool DiskFolderContents::isSameEntry(
     const QString &folder, const QString &name, const QString &other)
 {
-    const Platform::FileIdentity first = Platform::fileIdentity(FileRenamer::joinPath(folder, name));
+    const Platform::FileIdentity first
+        = Platform::fileIdentity(FileRenamer::joinPath(folder, name));
     return first.valid && first == Platform::fileIdentity(FileRenamer::joinPath(folder, other));
 }
 
@@ -68,8 +77,35 @@ void DiskFolderContents::prefetch(const QVector<QString> &fileFolders)
             ++next;
         counts[fileFolders.at(first)] += int(next - first);
     }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        identity(it.key());
-        expect(it.key(), 2 * it.value());
+    std::vector<std::pair<QString, int>> wanted;
+    wanted.reserve(size_t(counts.size()));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        wanted.emplace_back(it.key(), it.value());
+    // Many folders are read by a few threads side by side: each waits for the disk mostly.
+    const int threads = std::clamp(int(wanted.size()) / foldersPerThread, 1, readingThreadsAtMost);
+    std::vector<QHash<QString, Folder>> found(static_cast<size_t>(threads));
+    const auto readEvery = [&wanted, &found, threads](int first) {
+        for (size_t i = size_t(first); i < wanted.size(); i += size_t(threads)) {
+            const auto &[path, files] = wanted[i];
+            Folder entry;
+            entry.identity = Platform::fileIdentity(path);
+            entry.identityRead = true;
+            if (2 * files >= namesWorthListing) {
+                entry.names.reserve(2 * files);
+                entry.listed = Platform::listFolderNames(path, entry.names);
+            }
+            found[size_t(first)].insert(path, std::move(entry));
+        }
+    };
+    std::vector<std::thread> readers;
+    for (int thread = 1; thread < threads; ++thread)
+        readers.emplace_back(readEvery, thread);
+    readEvery(0);
+    for (std::thread &reader : readers)
+        reader.join();
+    folders.reserve(folders.size() + qsizetype(wanted.size()));
+    for (QHash<QString, Folder> &part : found) {
+        for (auto it = part.begin(); it != part.end(); ++it)
+            folders.insert(it.key(), std::move(it.value()));
     }
 }

@@ -27,17 +27,21 @@ struct NameRow
     QString path; // the stored path; the worker splits it into folder and name
     Platform::FileIdentity folderIdentity; // the folder as listed; invalid: not checked
     int row = 0; // the file's row, counted from 0, as the chain numbers it
-    int folderRow = -1; // its place among the listed files of its folder (RuleContext::folderRow)
+    // Its place among the listed files of its folder (RuleContext::folderRow); -1: the worker
+    // counts it from the rows' paths in order.
+    int folderRow = -1;
     // Given: the row's new name without the chain (a name kept from an earlier request for the
     // same chain and row, or one typed by hand).
     std::optional<QString> fixedName;
+    // The fixed name holds only where the row's place in its folder is this one (-1: anywhere).
+    int fixedFolderRow = -1;
     // The user's own name for the row (RenameRequest::handName): the chain is skipped, the plan
     // takes it.
     QString handName;
-    // The file's fields for rules that read them; none while they are still being read.
-    std::optional<FileMetadata> fields;
-    // Its content hashes for rules that read them; none while they are still being worked out.
-    std::optional<FileHashes> hashes;
+    // The file's fields for rules that read them; null while they are still being read.
+    std::shared_ptr<const FileMetadata> fields;
+    // Its content hashes for rules that read them; null while they are still being worked out.
+    std::shared_ptr<const FileHashes> hashes;
 };
 
 // The chain's names for many rows, and on request the rename plan made of them.
@@ -65,6 +69,7 @@ struct NamedRow
     // the file (ChainNotes; Chain only).
     QStringList missing;
     QStringList problems;
+    int folderRow = -1; // the row's place in its folder, as the chain saw it
     Source source = Source::Chain;
     bool pending = false; // a rule still waits for the file's fields: the name is not final
 };

@@ -7,11 +7,15 @@
 #include "rules/ruleentry.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -24,6 +28,11 @@ constexpr qint64 batchNs = 15'000'000;
 // settle() waits for this much of the worker's work, and never longer than the wall limit.
 constexpr qint64 settleWorkNs = 25'000'000;
 constexpr qint64 settleWallNs = 1'000'000'000;
+// settle() waits only for requests shorter than this.
+constexpr int rowsWorthWaitingFor = 4096;
+// Rows per part of a long list, and the parts named side by side at most.
+constexpr int rowsPerPart = 16384;
+constexpr int partsAtMost = 4;
 // The longest the window's thread emits results in one go.
 constexpr int deliverSliceMs = 20;
 constexpr int watchdogIntervalMs = 100;
@@ -62,24 +71,29 @@ struct NameWorker::Naming
     int lanes = 0;
 };
 
-// One thread working through the rows of a job. Everything but the chain is guarded by the job's
-// mutex.
+// One thread working through a part of a job's rows. The fields below the mutex are guarded by
+// it, and so are the writes of the part's results.
 struct NameWorker::Lane
 {
     std::vector<std::unique_ptr<RuleEntry>> chain;
+    std::shared_ptr<Naming> naming;
+    int part = 0; // which of the job's parts
+    int end = 0; // one past the part's last row
+    // Set by the thread as it starts, read by settle().
+    std::atomic<qint64> wallStart{ 0 };
+    std::atomic<qint64> cpuAtStart{ -1 };
+    std::atomic<qint64> clock{ -1 };
+
+    std::mutex mutex;
     int next = 0; // the row being named
     int flushed = 0; // rows before this one are handed over
     qint64 nameStarted = 0; // when the row being named was started; 0: none
-    qint64 wallStart = 0; // when the thread started; 0: not yet
-    qint64 cpuAtStart = -1;
-    Platform::ThreadClock clock;
     bool abandoned = false; // stuck in a name: whatever it does now is dropped
-    std::shared_ptr<Naming> naming;
 };
 
 struct NameWorker::Job
 {
-    // Under the mutex: queues rows finished by the lane, and wakes the window's thread.
+    // Under the mutex: queues rows finished by a lane, and wakes the window's thread.
     void flushLocked(Lane &lane)
     {
         if (lane.next > lane.flushed)
@@ -97,10 +111,27 @@ struct NameWorker::Job
         }
         changed.notify_all();
     }
+    void countFolderRows()
+    {
+        const QVector<NameRow> &rows = request->rows;
+        folderRows.resize(size_t(rows.size()));
+        QHash<QStringView, int> seen;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QString &path = rows.at(i).path;
+            const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+            const int counted = seen[QStringView(path).left(slash < 0 ? 0 : slash)]++;
+            folderRows[size_t(i)] = rows.at(i).folderRow >= 0 ? rows.at(i).folderRow : counted;
+        }
+    }
 
     quint64 id = 0;
     std::shared_ptr<const NameRequest> request;
     std::atomic<bool> cancelled{ false };
+    // Written before the first lane starts, read only after.
+    std::vector<int> folderRows; // each row's place in its folder, as given or counted
+    // The window's thread's alone: the lane working on each part now.
+    std::vector<std::shared_ptr<Lane>> lanes;
+    int slowNames = 0;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -108,9 +139,8 @@ struct NameWorker::Job
     std::vector<NamedRow> results;
     std::vector<std::pair<int, int>> ready; // ranges not yet handed over
     std::shared_ptr<const RenamePlan> plan;
-    std::shared_ptr<Lane> lane; // the lane that works now
     NameWorker *owner = nullptr; // null once the job is cancelled
-    int slowNames = 0;
+    int partsLeft = 0; // parts not yet named to their end
     bool ended = false; // every row named, and the plan built when asked for
     bool wakePosted = false;
     bool prefetched = true;
@@ -167,9 +197,17 @@ quint64 NameWorker::start(NameRequest request)
             next->changed.notify_all();
         }).detach();
     }
+    next->countFolderRows();
     job = next;
     emittedRows = 0;
-    startLane(0);
+    // Long lists are named in parts side by side; the plan waits for all of them.
+    const int rows = int(next->request->rows.size());
+    const int parts
+        = std::clamp(std::min(rows / rowsPerPart, QThread::idealThreadCount()), 1, partsAtMost);
+    next->lanes.resize(size_t(parts));
+    next->partsLeft = parts;
+    for (int part = 0; part < parts; ++part)
+        startLane(part, int(qint64(rows) * part / parts), int(qint64(rows) * (part + 1) / parts));
     watchdog.start();
     return next->id;
 }
@@ -185,8 +223,16 @@ void NameWorker::cancel()
         job->owner = nullptr;
         job->changed.notify_all();
     }
-    job.reset();
+    releaseJob();
     emittedRows = 0;
+}
+
+void NameWorker::releaseJob()
+{
+    // The rows and names of a long list take a while to free: not on the window's thread.
+    if (job && job->request->rows.size() >= rowsWorthWaitingFor)
+        std::thread([ended = std::move(job)] {}).detach();
+    job.reset();
 }
 
 bool NameWorker::stopNaming(int milliseconds)
@@ -197,7 +243,7 @@ bool NameWorker::stopNaming(int milliseconds)
         lock, std::chrono::milliseconds(milliseconds), [this] { return naming->lanes == 0; });
 }
 
-void NameWorker::startLane(int from)
+void NameWorker::startLane(int part, int from, int end)
 {
     auto lane = std::make_shared<Lane>();
     lane->naming = naming;
@@ -207,32 +253,37 @@ void NameWorker::startLane(int from)
     }
     for (const std::unique_ptr<RuleEntry> &entry : job->request->chain)
         lane->chain.push_back(entry->clone());
+    lane->part = part;
+    lane->end = end;
     lane->next = from;
     lane->flushed = from;
-    {
-        const std::lock_guard lock(job->mutex);
-        job->lane = lane;
-    }
+    job->lanes[size_t(part)] = lane;
     std::thread(&NameWorker::runLane, job, lane, from).detach();
 }
 
 void NameWorker::runLane(
     const std::shared_ptr<Job> &job, const std::shared_ptr<Lane> &lane, int from)
 {
+    const Platform::ThreadClock clock = Platform::currentThreadClock();
+    lane->clock = clock.id;
+    lane->cpuAtStart = Platform::threadCpuTime(clock);
+    {
+        const std::lock_guard lock(lane->mutex);
+        lane->nameStarted = nowNs();
+    }
+    lane->wallStart = nowNs();
+    if (!nameRows(*job, *lane, from))
+        return;
     {
         const std::lock_guard lock(job->mutex);
-        lane->clock = Platform::currentThreadClock();
-        lane->cpuAtStart = Platform::threadCpuTime(lane->clock);
-        lane->wallStart = nowNs();
-        lane->nameStarted = lane->wallStart;
-    }
-    if (!nameRows(*job, *lane, from) || !job->request->withPlan) {
-        const std::lock_guard lock(job->mutex);
-        if (!lane->abandoned && !job->cancelled) {
+        // The last part to end makes the plan.
+        if (--job->partsLeft > 0)
+            return;
+        if (!job->request->withPlan) {
             job->ended = true;
             job->wakeLocked();
+            return;
         }
-        return;
     }
     {
         std::unique_lock lock(job->mutex);
@@ -282,44 +333,48 @@ bool NameWorker::nameRows(Job &job, Lane &lane, int from)
     const QVector<NameRow> &rows = job.request->rows;
     RowFields fields;
     qint64 lastFlush = nowNs();
-    for (int i = from; i < rows.size(); ++i) {
+    for (int i = from; i < lane.end; ++i) {
         if (job.cancelled)
             return false;
         const NameRow &row = rows.at(i);
         NamedRow named;
+        named.folderRow = job.folderRows[size_t(i)];
         if (!row.handName.isEmpty()) {
             named.newName = row.handName;
             named.source = NamedRow::Source::Fixed;
-        } else if (row.fixedName) {
+        } else if (row.fixedName
+            && (row.fixedFolderRow < 0 || row.fixedFolderRow == named.folderRow)) {
             named.newName = *row.fixedName;
             named.source = NamedRow::Source::Fixed;
         } else {
-            fields.currentFields = row.fields ? &*row.fields : nullptr;
-            fields.currentHashes = row.hashes ? &*row.hashes : nullptr;
+            fields.currentFields = row.fields.get();
+            fields.currentHashes = row.hashes.get();
             ChainNotes notes;
             RuleContext context{ row.path, &fields };
-            context.folderRow = row.folderRow;
+            context.folderRow = named.folderRow;
             named.newName = Rules::applyChain(chain, currentName(row), row.row, context, &notes);
             named.missing = std::move(notes.missing);
             named.problems = std::move(notes.problems);
             named.pending = notes.pending;
         }
         const qint64 now = nowNs();
-        const std::lock_guard lock(job.mutex);
+        const std::lock_guard lock(lane.mutex);
         if (lane.abandoned)
             return false;
         job.results[size_t(i)] = std::move(named);
         lane.next = i + 1;
         lane.nameStarted = now;
         if (lane.next - lane.flushed >= batchRows || now - lastFlush >= batchNs) {
+            const std::lock_guard jobLock(job.mutex);
             job.flushLocked(lane);
             lastFlush = now;
         }
     }
-    const std::lock_guard lock(job.mutex);
+    const std::lock_guard lock(lane.mutex);
     if (lane.abandoned || job.cancelled)
         return false;
     lane.nameStarted = 0;
+    const std::lock_guard jobLock(job.mutex);
     job.flushLocked(lane);
     return true;
 }
@@ -330,33 +385,41 @@ void NameWorker::checkBudget()
         watchdog.stop();
         return;
     }
-    const QVector<NameRow> &rows = job->request->rows;
-    int from = 0;
-    {
-        const std::lock_guard lock(job->mutex);
-        Lane &lane = *job->lane;
-        if (lane.abandoned || lane.nameStarted == 0 || lane.next >= rows.size()
-            || nowNs() - lane.nameStarted < qint64(nameBudgetMs) * 1'000'000)
-            return;
-        lane.abandoned = true;
-        job->flushLocked(lane);
-        const int stuck = lane.next;
-        NamedRow &slow = job->results[size_t(stuck)];
-        slow.newName = currentName(rows.at(stuck));
-        slow.source = NamedRow::Source::TooSlow;
-        from = stuck + 1;
-        if (++job->slowNames >= slowNamesPerRequest) {
-            for (; from < rows.size(); ++from) {
-                const NameRow &row = rows.at(from);
-                NamedRow &named = job->results[size_t(from)];
-                named.newName = row.fixedName ? *row.fixedName : currentName(row);
-                named.source = row.fixedName ? NamedRow::Source::Fixed : NamedRow::Source::LeftOut;
+    const std::shared_ptr<Job> current = job;
+    const QVector<NameRow> &rows = current->request->rows;
+    for (size_t part = 0; part < current->lanes.size(); ++part) {
+        const std::shared_ptr<Lane> lane = current->lanes[part];
+        int from = 0;
+        {
+            const std::lock_guard lock(lane->mutex);
+            if (lane->abandoned || lane->nameStarted == 0 || lane->next >= lane->end
+                || nowNs() - lane->nameStarted < qint64(nameBudgetMs) * 1'000'000)
+                continue;
+            lane->abandoned = true;
+            const int stuck = lane->next;
+            NamedRow &slow = current->results[size_t(stuck)];
+            slow.newName = currentName(rows.at(stuck));
+            slow.source = NamedRow::Source::TooSlow;
+            slow.folderRow = current->folderRows[size_t(stuck)];
+            from = stuck + 1;
+            if (++current->slowNames >= slowNamesPerRequest) {
+                for (; from < lane->end; ++from) {
+                    const NameRow &row = rows.at(from);
+                    NamedRow &named = current->results[size_t(from)];
+                    named.newName = row.fixedName ? *row.fixedName : currentName(row);
+                    named.source
+                        = row.fixedName ? NamedRow::Source::Fixed : NamedRow::Source::LeftOut;
+                    named.folderRow = current->folderRows[size_t(from)];
+                }
             }
+            const std::lock_guard jobLock(current->mutex);
+            current->flushLocked(*lane);
+            current->ready.emplace_back(stuck, from);
+            current->wakeLocked();
         }
-        job->ready.emplace_back(stuck, from);
-        job->wakeLocked();
+        // The rest of the part, if any, on a fresh thread that also ends the part.
+        startLane(int(part), from, lane->end);
     }
-    startLane(from);
 }
 
 bool NameWorker::settle()
@@ -365,16 +428,22 @@ bool NameWorker::settle()
         return true;
     const std::shared_ptr<Job> current = job;
     const qint64 wallStart = nowNs();
-    {
+    // A long list is never done in a moment: it is not waited for at all.
+    if (current->request->rows.size() < rowsWorthWaitingFor) {
         std::unique_lock lock(current->mutex);
         for (;;) {
             if (current->ended)
                 break;
-            const Lane &lane = *current->lane;
             qint64 worked = 0;
-            if (lane.wallStart != 0) {
-                const qint64 cpu = lane.cpuAtStart < 0 ? -1 : Platform::threadCpuTime(lane.clock);
-                worked = cpu < 0 ? nowNs() - lane.wallStart : cpu - lane.cpuAtStart;
+            for (const std::shared_ptr<Lane> &lane : current->lanes) {
+                const qint64 started = lane->wallStart;
+                if (started == 0)
+                    continue;
+                const qint64 before = lane->cpuAtStart;
+                const qint64 cpu = before < 0
+                    ? -1
+                    : Platform::threadCpuTime(Platform::ThreadClock{ lane->clock });
+                worked = std::max(worked, cpu < 0 ? nowNs() - started : cpu - before);
             }
             if (worked >= settleWorkNs || nowNs() - wallStart >= settleWallNs)
                 break;
@@ -389,7 +458,7 @@ void NameWorker::deliver()
 {
     QElapsedTimer slice;
     slice.start();
-    const std::shared_ptr<Job> current = job;
+    std::shared_ptr<Job> current = job;
     while (current && job == current) {
         std::pair<int, int> range;
         bool planNow = false;
@@ -412,11 +481,15 @@ void NameWorker::deliver()
             }
         }
         if (endNow) {
-            job.reset();
+            releaseJob();
             watchdog.stop();
+            const quint64 id = current->id;
+            const std::shared_ptr<const RenamePlan> plan = planNow ? current->plan : nullptr;
+            if (current->request->rows.size() >= rowsWorthWaitingFor)
+                std::thread([ended = std::move(current)] {}).detach();
             if (planNow)
-                Q_EMIT planned(current->id, current->plan);
-            Q_EMIT finished(current->id);
+                Q_EMIT planned(id, plan);
+            Q_EMIT finished(id);
             return;
         }
         const QVector<NamedRow> names(

@@ -10,9 +10,9 @@
 
 class RenamePlan;
 
-// Works the chain's new names out for a request's rows on a thread of its own, and then, when
-// asked, the rename plan of them. Lives on the window's thread; its signals are emitted there, in
-// batches, never while a lock is held.
+// Works the chain's new names out for a request's rows on threads of its own (a long list in
+// parts side by side), and then, when asked, the rename plan of them. Lives on the window's thread;
+// its signals are emitted there, in batches, never while a lock is held.
 //
 // A new request replaces the one in progress: the older one is cancelled, and nothing more of it
 // is emitted. A name that takes the chain longer than the name budget (a regular expression that
@@ -75,7 +75,8 @@ private:
         const std::shared_ptr<Job> &job, const std::shared_ptr<Lane> &lane, int from);
     // Names the lane's rows; false when it was cancelled or abandoned on the way.
     static bool nameRows(Job &job, Lane &lane, int from);
-    void startLane(int from);
+    void startLane(int part, int from, int end);
+    void releaseJob();
     void deliver();
     void checkBudget();
 

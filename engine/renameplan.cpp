@@ -71,8 +71,8 @@ Invalid newNameFault(const RenamePlan::Item &item, FolderState &folder, FolderCo
     return Invalid::None;
 }
 
-QString temporaryNameFor(const FolderState &folder, const QString &folderPath,
-    FolderContents &contents)
+QString temporaryNameFor(
+    const FolderState &folder, const QString &folderPath, FolderContents &contents)
 {
     for (;;) {
         const QString name = QStringLiteral(".parlevo-")

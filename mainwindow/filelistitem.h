@@ -51,6 +51,8 @@ public:
     // note says what the user should know of the name (fields the file lacks); empty for most.
     void keepNewName(quint64 chainVersion, int row, const QString &name, const QString &note = {},
         int folderRow = -1);
+    // The folderRow the kept name was made for.
+    int newNameFolder() const { return newNameFolderRow; }
     // The note kept with the name; valid where newName() is.
     const QString &newNameNote() const { return chainedNote; }
 

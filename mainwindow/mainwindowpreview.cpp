@@ -38,8 +38,9 @@ QString MainWindow::displayText(QListWidgetItem *item, int row) const
         if (const FileListItem *file = FileListItem::of(item)) {
             if (!file->handName().isEmpty())
                 return shownText(path, file->handName());
-            if (const QString *kept
-                = file->newName(ruleChainVersion, row, ui->listWidgetFiles->rowInFolder(row)))
+            // The kept place in the folder: counting the places for every row added would cost
+            // a pass over all rows each; the names that follow any change of the rows check it.
+            if (const QString *kept = file->newName(ruleChainVersion, row, file->newNameFolder()))
                 return shownText(path, *kept);
         }
     }
@@ -112,21 +113,23 @@ quint64 MainWindow::startNaming(bool forPreview)
         NameRow &named = request.rows[row];
         named.path = FileListItem::pathOf(item);
         named.row = row;
-        named.folderRow = list->rowInFolder(row);
         if (const FileListItem *file = FileListItem::of(item)) {
             named.folderIdentity = file->folderIdentity();
             named.handName = file->handName();
             // The name the row shows is the one the run uses: a kept name is not worked out again.
-            if (const QString *kept = file->newName(ruleChainVersion, row, named.folderRow))
+            // The worker checks the place in the folder it was kept for.
+            if (const QString *kept = file->newName(ruleChainVersion, row, file->newNameFolder())) {
                 named.fixedName = *kept;
+                named.fixedFolderRow = file->newNameFolder();
+            }
         }
         if (readsFields && !named.fixedName && named.handName.isEmpty()) {
             if (const FileMetadata *fields = metadataCache->fields(named.path))
-                named.fields = *fields;
+                named.fields = std::make_shared<const FileMetadata>(*fields);
         }
         if (hashKinds != 0 && !named.fixedName && named.handName.isEmpty()) {
             if (const FileHashes *hashes = metadataCache->hashes(named.path, hashKinds))
-                named.hashes = *hashes;
+                named.hashes = std::make_shared<const FileHashes>(*hashes);
         }
     }
     request.withPlan = true;
@@ -170,7 +173,7 @@ void MainWindow::takeNames(quint64 request, int first, const QVector<NamedRow> &
         FileListItem *file = FileListItem::of(item);
         const NamedRow &named = names.at(i);
         if (file && keeping) {
-            const int folderRow = list->rowInFolder(row);
+            const int folderRow = named.folderRow;
             switch (named.source) {
             case NamedRow::Source::Chain:
                 // A name that waits for the file's fields is not kept: it is worked out again

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void newestRequestWins();
     void slowNamesAreMarkedAndTheRestGoOn_data();
     void slowNamesAreMarkedAndTheRestGoOn();
+    void longListIsNamedInParts();
 
 private:
     std::unique_ptr<NameWorker> worker;
@@ -181,8 +182,10 @@ void TestNameWorker::fieldsReachTheChain()
         row.row = int(request.rows.size());
         request.rows.append(row);
     }
-    request.rows[0].fields.emplace().artist = u"Band"_s;
-    request.rows[1].fields.emplace();
+    auto band = std::make_shared<FileMetadata>();
+    band->artist = u"Band"_s;
+    request.rows[0].fields = band;
+    request.rows[1].fields = std::make_shared<const FileMetadata>();
     Collected collected(*worker);
     QSignalSpy finished(worker.get(), &NameWorker::finished);
     worker->start(std::move(request));
@@ -281,6 +284,40 @@ void TestNameWorker::slowNamesAreMarkedAndTheRestGoOn()
         } else if (sources.at(row) == u'c') {
             QCOMPARE(item.newName, u"n_"_s + names.at(row));
         }
+    }
+}
+
+void TestNameWorker::longListIsNamedInParts()
+{
+    QStringList names;
+    for (int row = 0; row < 40'000; ++row)
+        names.append(row == 30'000 ? u"slow"_s : u"f%1"_s.arg(row));
+    worker->setNameBudget(300);
+    // Batches of the parts come in any order: each row once.
+    QVector<NamedRow> rows(names.size());
+    QVector<int> seen(names.size());
+    connect(worker.get(), &NameWorker::rowsNamed, this,
+        [&](quint64, int first, const QVector<NamedRow> &named) {
+            for (int i = 0; i < named.size(); ++i) {
+                rows[first + i] = named.at(i);
+                ++seen[first + i];
+            }
+        });
+    QSignalSpy finished(worker.get(), &NameWorker::finished);
+    worker->start(gateRequest(files->path(), names));
+    QVERIFY(!worker->settle());
+    QVERIFY(finished.wait(60'000));
+    QCOMPARE(worker->rowsDone(), int(names.size()));
+    for (int row = 0; row < names.size(); ++row) {
+        QCOMPARE(seen.at(row), 1);
+        if (row == 30'000) {
+            QCOMPARE(rows.at(row).source, NamedRow::Source::TooSlow);
+            QCOMPARE(rows.at(row).newName, u"slow"_s);
+        } else {
+            QCOMPARE(rows.at(row).newName, u"n_"_s + names.at(row));
+        }
+        // All files share one folder: a row's place in it is its row.
+        QCOMPARE(rows.at(row).folderRow, row);
     }
 }
 
