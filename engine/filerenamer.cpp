@@ -88,7 +88,8 @@ int FileRenamer::encodedLength(const QString &name, NameRules rules)
 }
 
 FileRenamer::Result FileRenamer::rename(const QString &folder, const QString &oldName,
-    const QString &newName, QString *errorText, QString *leftAt)
+    const QString &newName, QString *errorText, QString *leftAt,
+    const std::function<bool(const QString &, QString *)> &beforeDetour)
 {
     if (newName == oldName)
         return Result::Unchanged;
@@ -111,7 +112,8 @@ FileRenamer::Result FileRenamer::rename(const QString &folder, const QString &ol
             *errorText = QStringLiteral("the new name is too long for the file system");
         return Result::Failed;
     }
-    return files.rename(oldName, newName, errorText, leftAt) ? Result::Renamed : Result::Failed;
+    return files.rename(oldName, newName, errorText, leftAt, beforeDetour) ? Result::Renamed
+                                                                           : Result::Failed;
 }
 
 FileRenamer::FileRenamer() = default;

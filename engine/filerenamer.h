@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Platform {
@@ -53,8 +54,10 @@ public:
 
     // Renames folder/oldName to folder/newName. A change of letter case alone is a real rename,
     // also where the file system ignores case (see Platform::RenameFolder::rename for leftAt).
+    // beforeDetour: see Platform::RenameFolder::rename.
     Result rename(const QString &folder, const QString &oldName, const QString &newName,
-        QString *errorText = nullptr, QString *leftAt = nullptr);
+        QString *errorText = nullptr, QString *leftAt = nullptr,
+        const std::function<bool(const QString &temporary, QString *why)> &beforeDetour = {});
 
     // The open folder the renames of that path go through; opened when another was open.
     Platform::RenameFolder &folderNamed(const QString &path);

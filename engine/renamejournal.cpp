@@ -473,6 +473,22 @@ QByteArray RenameJournal::endText(
     return buffer;
 }
 
+QByteArray RenameJournal::detourText(int item, const QString &temporaryName)
+{
+    QByteArray buffer(32 + temporaryName.size() * 8, Qt::Uninitialized);
+    Writer out(buffer);
+    out.reserve(4);
+    out.put("via\t");
+    appendNumber(out, item);
+    out.reserve(1);
+    out.put('\t');
+    appendText(out, temporaryName);
+    out.reserve(1);
+    out.put('\n');
+    out.finish();
+    return buffer;
+}
+
 QByteArray RenameJournal::undoneText()
 {
     return QByteArrayLiteral("undone\n");
@@ -624,6 +640,15 @@ bool RenameJournal::parse(const QByteArray &text, RenameJournal &journal, QStrin
             journal.state = State::Finished;
             hasPending = false;
             journal.recordsEnd = reader.position();
+        } else if (fields.size() == 3 && fields.at(0) == "via") {
+            Detour detour;
+            qint64 item = 0;
+            if (toNumber(fields.at(1), item, 0, itemCount - 1)
+                && toText(fields.at(2), detour.temporaryName) && isName(detour.temporaryName)
+                && detour.temporaryName.startsWith(QLatin1String(".parlevo-"))) {
+                detour.item = int(item);
+                journal.detours.append(detour);
+            }
         } else if (fields.size() == 1 && fields.at(0) == "undone"
             && journal.state == State::Finished) {
             journal.state = State::Undone;

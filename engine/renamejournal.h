@@ -22,9 +22,10 @@
 // without reading the rest. An undo settled on the run writes the same group again with the steps
 // it took back no longer done and, between the two, "settled" with the undo journal's name, so a
 // settlement interrupted before its undo journal is removed is never applied twice; an undo that
-// took the run back appends "undone". An end group counts only once its "finished" is written;
-// an end record that is cut off or damaged costs that record alone. A journal whose plan does not
-// read is rejected whole; one without a readable end counts as interrupted.
+// took the run back appends "undone". Before a change of letter case goes through a temporary
+// name, a "via" record names the item and that name. An end group counts only once its "finished"
+// is written; an end record that is cut off or damaged costs that record alone. A journal whose
+// plan does not read is rejected whole; one without a readable end counts as interrupted.
 class RenameJournal
 {
     Q_DECLARE_TR_FUNCTIONS(RenameJournal)
@@ -54,6 +55,14 @@ public:
     // Per step, whether it was carried out; set when state is not Unfinished.
     std::vector<bool> done;
     State state = State::Unfinished;
+    // The temporary names a change of letter case used, each written before the file got it: a
+    // file found there belongs to that item.
+    struct Detour
+    {
+        int item = 0;
+        QString temporaryName;
+    };
+    QVector<Detour> detours;
     // The undo journals whose settlement the end holds.
     QStringList settledUndos;
     // The size of the text up to the last record that counts: anything after it is a cut-off
@@ -66,6 +75,8 @@ public:
     static QByteArray endText(const RenamePlan &plan, const std::vector<bool> &done,
         const QString &settledUndo = QString());
     static QByteArray undoneText();
+    // A "via" record: the item's file is about to be moved to temporaryName.
+    static QByteArray detourText(int item, const QString &temporaryName);
 
     // Reads a journal file's whole text into journal. Trusts nothing: on a wrong header, an
     // unknown version, a count or checksum that does not match, or a name that cannot be a file

@@ -22,6 +22,11 @@ std::function<void(int)> &beforeStepHook()
 
 RunObserver::~RunObserver() = default;
 
+bool RunObserver::stepDetour(int, const QString &, QString *)
+{
+    return true;
+}
+
 RenameRun::RenameRun(RenamePlan plan, QObject *parent)
     : QObject(parent)
     , runPlan(std::move(plan))
@@ -135,8 +140,11 @@ void RenameRun::execute()
             outcome.reason = tr("Another file has taken its name since.");
             cycleBroken = step.move == Move::ToTemporary;
         } else {
+            const auto detour = [&](const QString &temporary, QString *why) {
+                return !runObserver || runObserver->stepDetour(int(i), temporary, why);
+            };
             const bool renamed = renamer.rename(folderPath, runPlan.source(step),
-                                     runPlan.target(step), &outcome.reason, &outcome.leftAt)
+                                     runPlan.target(step), &outcome.reason, &outcome.leftAt, detour)
                 == FileRenamer::Result::Renamed;
             done[size_t(i)] = renamed;
             outcome.renamed = renamed;

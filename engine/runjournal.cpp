@@ -103,3 +103,16 @@ void RunJournal::runEnded(const RenamePlan &plan, const std::vector<bool> &done)
                 .arg(journalStore.folder() + name, error));
     lock.release();
 }
+
+bool RunJournal::stepDetour(int step, const QString &temporary, QString *error)
+{
+    if (name.isEmpty())
+        return true;
+    QString why;
+    if (journalStore.append(
+            name, RenameJournal::detourText(record.plan.steps().at(step).item, temporary), &why))
+        return true;
+    if (error)
+        *error = tr("The journal could not be written: %1").arg(why);
+    return false;
+}

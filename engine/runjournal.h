@@ -33,6 +33,8 @@ public:
 
     bool runStarting(const RenamePlan &plan, QString *error) override;
     void runEnded(const RenamePlan &plan, const std::vector<bool> &done) override;
+    // Writes the temporary name down before the file gets it.
+    bool stepDetour(int step, const QString &temporary, QString *error) override;
 
     const JournalStore &store() const { return journalStore; }
     // The journal file's name once the run has started; empty before, or when it failed.

@@ -19,4 +19,7 @@ public:
     // After the last step taken: done[i] tells whether step i of the plan was carried out; steps
     // after a cancel were not tried.
     virtual void runEnded(const RenamePlan &plan, const std::vector<bool> &done) = 0;
+    // Before step `step` moves its file to `temporary` on the way to a name that differs in
+    // letter case only. Returning false stops that step, error saying why. By default, true.
+    virtual bool stepDetour(int step, const QString &temporary, QString *error);
 };

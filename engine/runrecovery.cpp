@@ -37,16 +37,36 @@ void log(const QString &line)
 }
 
 // Keeps which steps of a run were done.
+// Keeps which steps of a run were done, and writes the temporary names of its changes of letter
+// case into the journal being recovered, under the item of that journal the step moves.
 class DoneSteps final : public RunObserver
 {
 public:
+    DoneSteps(const JournalStore &store, const QString &journal, const RenamePlan &runPlan,
+        const QVector<int> &revertedSteps)
+        : store(store)
+        , journal(journal)
+        , runPlan(runPlan)
+        , revertedSteps(revertedSteps)
+    { }
     bool runStarting(const RenamePlan &, QString *) override { return true; }
     void runEnded(const RenamePlan &, const std::vector<bool> &stepsDone) override
     {
         done = stepsDone;
     }
+    bool stepDetour(int step, const QString &temporary, QString *error) override
+    {
+        const int item = runPlan.steps().at(revertedSteps.at(step)).item;
+        return store.append(journal, RenameJournal::detourText(item, temporary), error);
+    }
 
     std::vector<bool> done;
+
+private:
+    const JournalStore &store;
+    const QString &journal;
+    const RenamePlan &runPlan;
+    const QVector<int> &revertedSteps;
 };
 
 } // namespace
@@ -198,6 +218,7 @@ bool RunRecovery::findInterrupted()
         }
         if (run.journal.state != RenameJournal::State::Unfinished)
             continue;
+        bringBackDetours(run.journal);
         run.done = stepsDone(run.journal);
         bool anyFound = false;
         for (const RenamePlan::Item &item : run.journal.plan.items()) {
@@ -296,7 +317,7 @@ void RunRecovery::undo(Interrupted &run, Report &report)
         },
         Qt::DirectConnection);
     // Not journaled itself: interrupted again, the next start works out the same from the disk.
-    DoneSteps observer;
+    DoneSteps observer(store, run.name, run.journal.plan, reverted);
     undoRun.setObserver(&observer);
     undoRun.start();
     undoRun.wait();
@@ -309,6 +330,27 @@ void RunRecovery::undo(Interrupted &run, Report &report)
     report.settled += renamedBack;
     log(tr("%1 files renamed back, %2 failed.").arg(renamedBack).arg(failed));
     close(run, remaining, std::find(remaining.begin(), remaining.end(), true) == remaining.end());
+}
+
+void RunRecovery::bringBackDetours(const RenameJournal &journal)
+{
+    const QVector<RenamePlan::Item> &items = journal.plan.items();
+    FileRenamer renamer;
+    for (const RenameJournal::Detour &detour : journal.detours) {
+        const RenamePlan::Item &item = items.at(detour.item);
+        const Platform::FileIdentity recorded = journal.identities.value(detour.item);
+        const Platform::FileIdentity found = identityOf(item, detour.temporaryName);
+        if (!found.valid || !folderIsTheRuns(item) || (recorded.valid && found != recorded))
+            continue;
+        QString why;
+        const bool back = renamer.rename(item.folder, detour.temporaryName, item.oldName, &why)
+                == FileRenamer::Result::Renamed
+            || renamer.rename(item.folder, detour.temporaryName, item.newName, &why)
+                == FileRenamer::Result::Renamed;
+        if (!back)
+            log(tr("A file of the interrupted renaming stays named %1: %2")
+                    .arg(FileRenamer::joinPath(item.folder, detour.temporaryName), why));
+    }
 }
 
 void RunRecovery::keep(Interrupted &run, Report &report)

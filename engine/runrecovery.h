@@ -84,6 +84,9 @@ private:
     };
     void undo(Interrupted &run, Report &report);
     void keep(Interrupted &run, Report &report);
+    // A file a kill left under the temporary name of a change of letter case goes back to its
+    // item's old name, or where that is taken, its new one.
+    void bringBackDetours(const RenameJournal &journal);
     void close(const Interrupted &run, const std::vector<bool> &done, bool undone);
     // Settles what a summary's journal needs without a question; true when nothing is left to
     // ask about it.

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // The small layer over the operating system that the core needs. One implementation per OS:
 // platform_linux.cpp here, platform_windows.cpp compiled only on Windows.
 namespace Platform {
@@ -80,8 +82,12 @@ public:
     // exists. On failure returns false and sets errorText (when given) to the system's reason.
     // A change of letter case alone is a real rename, also where the file system ignores case;
     // where that detour fails half way and cannot go back, leftAt gets the name the file has now.
+    // beforeDetour, when given, is told the temporary name such a detour is about to use, before
+    // the file gets it (a journal writes it down); returning false stops the rename there, with
+    // the reason it set.
+    using Detour = std::function<bool(const QString &temporary, QString *why)>;
     bool rename(const QString &oldName, const QString &newName, QString *errorText = nullptr,
-        QString *leftAt = nullptr);
+        QString *leftAt = nullptr, const Detour &beforeDetour = {});
 
 private:
     QString folderPath;

@@ -106,11 +106,18 @@ bool isSameFile(int folder, const char *a, const char *b)
 // On a file system that ignores case the new name of a case-only change finds the file itself.
 // Going through a fresh name in the same folder keeps every step free of replacing.
 // When the second step and its rollback both fail, stranded gets the name the file is left at.
-int moveThroughTemporary(int folder, const char *from, const char *to, QByteArray &stranded)
+int moveThroughTemporary(int folder, const char *from, const char *to, QByteArray &stranded,
+    const Platform::RenameFolder::Detour &beforeDetour, QString *why)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QByteArray temporary
             = ".parlevo-" + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        if (::faccessat(folder, temporary.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+            continue;
+        if (beforeDetour && !beforeDetour(QFile::decodeName(temporary), why)) {
+            errno = 0;
+            return -1;
+        }
         if (moveNoReplace(folder, from, temporary.constData()) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -208,9 +215,10 @@ QString RenameFolder::currentPath() const
     return QFile::decodeName(now);
 }
 
-bool RenameFolder::rename(
-    const QString &oldName, const QString &newName, QString *errorText, QString *leftAt)
+bool RenameFolder::rename(const QString &oldName, const QString &newName, QString *errorText,
+    QString *leftAt, const Detour &beforeDetour)
 {
+    QString detourError;
     int error = openError;
     QByteArray stranded;
     if (handle >= 0) {
@@ -220,16 +228,18 @@ bool RenameFolder::rename(
         if (error == EEXIST && !(source == target)
             && QString::compare(oldName, newName, Qt::CaseInsensitive) == 0
             && isSameFile(handle, source.data(), target.data()))
-            error = moveThroughTemporary(handle, source.data(), target.data(), stranded) == 0
+            error = moveThroughTemporary(
+                        handle, source.data(), target.data(), stranded, beforeDetour, &detourError)
+                    == 0
                 ? 0
                 : errno;
     }
-    if (error == 0)
+    if (error == 0 && detourError.isEmpty())
         return true;
     if (leftAt && !stranded.isEmpty())
         *leftAt = QFile::decodeName(stranded);
     if (errorText) {
-        *errorText = qt_error_string(error);
+        *errorText = error == 0 ? detourError : qt_error_string(error);
         if (!stranded.isEmpty())
             *errorText += QStringLiteral("; the file is now named ")
                 + QFile::decodeName(stranded);

@@ -90,7 +90,7 @@ RenameFolder::RenameFolder(const QString &path)
 RenameFolder::~RenameFolder() = default;
 
 bool RenameFolder::rename(
-    const QString &oldName, const QString &newName, QString *errorText, QString *)
+    const QString &oldName, const QString &newName, QString *errorText, QString *, const Detour &)
 {
     const QString folder
         = folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');

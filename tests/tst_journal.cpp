@@ -20,6 +20,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -579,6 +580,67 @@ private Q_SLOTS:
         // Reported once: a second start is silent.
         QVERIFY(!RunRecovery(store).findInterrupted());
         QVERIFY(logMessages().isEmpty());
+    }
+
+    // Where a change of letter case finds the file itself under its new name (a file system that
+    // ignores case; here a hard link), it goes through a temporary name, which the journal holds
+    // before the file has it.
+    void caseChangeDetourIsJournaledFirst()
+    {
+        writeFile(FileRenamer::joinPath(folder, u"photo.JPG"_s), "photo");
+        QCOMPARE(
+            ::link(QFile::encodeName(FileRenamer::joinPath(folder, u"photo.JPG"_s)).constData(),
+                QFile::encodeName(FileRenamer::joinPath(folder, u"photo.jpg"_s)).constData()),
+            0);
+        RenamePlan::Item item;
+        item.folder = folder;
+        item.oldName = u"photo.JPG"_s;
+        item.newName = u"photo.jpg"_s;
+        item.folderIdentity = Platform::fileIdentity(folder);
+        const RenamePlan plan({ item }, { { 0, RenamePlan::Move::Direct, false } });
+        QStringList presentWhenWritten;
+        JournalStore::setWriteHook([&](const QString &) {
+            presentWhenWritten.append(snapshot(folder).keys().join(u' '));
+            return true;
+        });
+        runJournaled(plan, store);
+        JournalStore::setWriteHook({});
+        RenameJournal journal;
+        QVERIFY(store.read(store.list().first().name, journal, nullptr));
+        QCOMPARE(journal.detours.size(), 1);
+        QCOMPARE(journal.detours.first().item, 0);
+        QVERIFY(journal.detours.first().temporaryName.startsWith(u".parlevo-"_s));
+        // Written when only the two names were there: the plan, the detour, the end.
+        QCOMPARE(presentWhenWritten.size(), 3);
+        QCOMPARE(presentWhenWritten.at(1), u"photo.JPG photo.jpg"_s);
+    }
+
+    // Killed inside that detour: the next start brings the file back from the temporary name.
+    void fileKilledInACaseDetourIsBroughtBack_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("undo") << int(RunRecovery::Choice::Undo);
+        QTest::newRow("keep") << int(RunRecovery::Choice::Keep);
+    }
+    void fileKilledInACaseDetourIsBroughtBack()
+    {
+        QFETCH(int, choice);
+        createFiles(folder, { { u"photo.JPG"_s, "photo" }, { u"other"_s, "other" } });
+        const RenamePlan plan
+            = planFor(folder, { { u"photo.JPG"_s, u"photo.jpg"_s }, { u"other"_s, u"next"_s } });
+        RunJournal journal(store);
+        QVERIFY(journal.runStarting(plan, nullptr));
+        const QString temporary = u".parlevo-1234abcd.tmp"_s;
+        QVERIFY(journal.stepDetour(0, temporary, nullptr));
+        QVERIFY(QFile::rename(FileRenamer::joinPath(folder, u"photo.JPG"_s),
+            FileRenamer::joinPath(folder, temporary)));
+        RunRecovery recovery(store);
+        QVERIFY(recovery.findInterrupted());
+        recovery.recover(RunRecovery::Choice(choice));
+        const QMap<QString, QByteArray> after = snapshot(folder);
+        QCOMPARE(after.value(u"photo.JPG"_s), QByteArray("photo"));
+        QCOMPARE(after.size(), 2);
+        QVERIFY(!RunRecovery(store).findInterrupted());
     }
 
     // Entries of the journal folder that must never be read as a journal: refused at once, set

@@ -2225,6 +2225,10 @@
         <source>The folder %1 could not be synchronised to the disk.</source>
         <translation>Der Ordner %1 konnte nicht auf die Festplatte geschrieben werden.</translation>
     </message>
+    <message>
+        <source>The journal could not be written: %1</source>
+        <translation>Das Journal konnte nicht geschrieben werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>RunRecovery</name>
