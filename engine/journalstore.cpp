@@ -270,6 +270,12 @@ bool JournalStore::append(const QString &name, const QByteArray &text, QString *
 
 bool JournalStore::read(const QString &name, RenameJournal &journal, QString *error) const
 {
+    QByteArray text;
+    return readText(name, text, error) && RenameJournal::parse(text, journal, error);
+}
+
+bool JournalStore::readText(const QString &name, QByteArray &text, QString *error) const
+{
     QFile file;
     QString why;
     if (!openRegular(pathOf(name), file, &why)) {
@@ -278,7 +284,7 @@ bool JournalStore::read(const QString &name, RenameJournal &journal, QString *er
         return false;
     }
     // Read in pieces up to the limit: a file that grows while it is read is refused all the same.
-    QByteArray text;
+    text.clear();
     if (file.size() > maxJournalBytes) {
         if (error)
             *error = QStringLiteral("larger than %1 bytes").arg(maxJournalBytes);
@@ -302,7 +308,7 @@ bool JournalStore::read(const QString &name, RenameJournal &journal, QString *er
             *error = file.errorString();
         return false;
     }
-    return RenameJournal::parse(text, journal, error);
+    return true;
 }
 
 bool JournalStore::remove(const QString &name) const

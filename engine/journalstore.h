@@ -55,6 +55,8 @@ public:
     // Reads and checks a journal; false with the reason (for the log) when it does not read, is
     // not a regular file (a link, a device) or is larger than maxJournalBytes.
     bool read(const QString &name, RenameJournal &journal, QString *error) const;
+    // The text of a journal, read as read() reads it, without checking it.
+    bool readText(const QString &name, QByteArray &text, QString *error) const;
     bool remove(const QString &name) const;
     // Cuts a journal to its first size bytes (a cut-off or damaged end) and syncs it; a journal
     // no longer than that is left as it is.

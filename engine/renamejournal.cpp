@@ -494,6 +494,43 @@ QByteArray RenameJournal::undoneText()
     return QByteArrayLiteral("undone\n");
 }
 
+QVector<RenameJournal::Parked> RenameJournal::parkedItems(const QByteArray &text)
+{
+    QVector<Parked> parked;
+    QVector<QString> folders;
+    QVector<Platform::FileIdentity> folderIdentities;
+    Reader reader(text);
+    while (reader.next()) {
+        const Reader::Fields &fields = reader.fields;
+        if (fields.size() == 3 && fields.at(0) == "f") {
+            QString folder;
+            Platform::FileIdentity identity;
+            if (!toText(fields.at(1), folder) || !QDir::isAbsolutePath(folder)
+                || !toIdentity(fields.at(2), identity))
+                identity = {};
+            folders.append(folder);
+            folderIdentities.append(identity);
+            continue;
+        }
+        if (fields.size() != 6 || fields.at(0) != "i")
+            continue;
+        Parked found;
+        RenamePlan::Item &item = found.item;
+        qint64 folder = 0;
+        if (!toNumber(fields.at(1), folder, 0, qint64(folders.size()) - 1)
+            || !folderIdentities.at(folder).valid || !toText(fields.at(2), item.oldName)
+            || !isName(item.oldName) || !toText(fields.at(3), item.temporaryName)
+            || !isName(item.temporaryName) || !toText(fields.at(4), item.newName)
+            || !isName(item.newName) || !toIdentity(fields.at(5), found.identity)
+            || !found.identity.valid)
+            continue;
+        item.folder = folders.at(folder);
+        item.folderIdentity = folderIdentities.at(folder);
+        parked.append(found);
+    }
+    return parked;
+}
+
 int RenameJournal::renamedFiles(const RenamePlan &plan, const std::vector<bool> &done)
 {
     int renamed = 0;

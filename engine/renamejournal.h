@@ -83,6 +83,16 @@ public:
     // name, returns false and sets error (not translated: it goes to the log).
     static bool parse(const QByteArray &text, RenameJournal &journal, QString *error);
 
+    // From a journal that does not parse, the files its run may have parked: every item record
+    // with a temporary name that reads on its own, with its folder record, its folder's identity
+    // and its file's. Each comes with the file's identity, which alone may trust the record.
+    struct Parked
+    {
+        RenamePlan::Item item;
+        Platform::FileIdentity identity;
+    };
+    static QVector<Parked> parkedItems(const QByteArray &text);
+
     // The files that have their new name after the given steps were done.
     static int renamedFiles(const RenamePlan &plan, const std::vector<bool> &done);
 };

@@ -210,9 +210,17 @@ bool RunRecovery::findInterrupted()
         Interrupted run;
         run.name = summary.name;
         QString error;
-        if (!store.read(summary.name, run.journal, &error)) {
-            log(tr("The journal %1 does not read (%2): it is set aside, nothing is renamed.")
-                    .arg(store.folder() + summary.name, error));
+        QByteArray text;
+        if (!store.readText(summary.name, text, &error)
+            || !RenameJournal::parse(text, run.journal, &error)) {
+            const int back = bringBackParked(RenameJournal::parkedItems(text));
+            log(back == 0
+                    ? tr("The journal %1 does not read (%2): it is set aside, nothing is renamed.")
+                          .arg(store.folder() + summary.name, error)
+                    : tr("The journal %1 does not read (%2): it is set aside; only the %3 files "
+                         "it had parked under a temporary name are renamed back.")
+                          .arg(store.folder() + summary.name, error)
+                          .arg(back));
             store.setAside(summary.name);
             continue;
         }
@@ -330,6 +338,23 @@ void RunRecovery::undo(Interrupted &run, Report &report)
     report.settled += renamedBack;
     log(tr("%1 files renamed back, %2 failed.").arg(renamedBack).arg(failed));
     close(run, remaining, std::find(remaining.begin(), remaining.end(), true) == remaining.end());
+}
+
+int RunRecovery::bringBackParked(const QVector<RenameJournal::Parked> &parked)
+{
+    FileRenamer renamer;
+    int back = 0;
+    for (const RenameJournal::Parked &file : parked) {
+        const RenamePlan::Item &item = file.item;
+        // Only the very file the run parked, in the very folder: a damaged record names no other.
+        if (!folderIsTheRuns(item) || identityOf(item, item.temporaryName) != file.identity)
+            continue;
+        back += renamer.rename(item.folder, item.temporaryName, item.oldName)
+                == FileRenamer::Result::Renamed
+            || renamer.rename(item.folder, item.temporaryName, item.newName)
+                == FileRenamer::Result::Renamed;
+    }
+    return back;
 }
 
 void RunRecovery::bringBackDetours(const RenameJournal &journal)

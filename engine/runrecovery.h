@@ -87,6 +87,9 @@ private:
     // A file a kill left under the temporary name of a change of letter case goes back to its
     // item's old name, or where that is taken, its new one.
     void bringBackDetours(const RenameJournal &journal);
+    // From a journal that does not read, the files parked under a temporary name go back to
+    // their old names (or their new ones); returns how many did.
+    int bringBackParked(const QVector<RenameJournal::Parked> &parked);
     void close(const Interrupted &run, const std::vector<bool> &done, bool undone);
     // Settles what a summary's journal needs without a question; true when nothing is left to
     // ask about it.

@@ -582,6 +582,80 @@ private Q_SLOTS:
         QVERIFY(logMessages().isEmpty());
     }
 
+    // A run killed with a file of its rotation parked, its journal's plan then damaged: a flipped
+    // byte or a cut at every line and inside it. The parked file comes back wherever its own
+    // record still reads; no file is lost, none renamed that the run did not park.
+    void damagedPlanStillBringsBackTheParkedFile()
+    {
+        const QMap<QString, QByteArray> before = filesFor(mixedRenames);
+        createFiles(folder, before);
+        const RenamePlan plan = planFor(folder, mixedRenames);
+        QCOMPARE(plan.steps().first().move, RenamePlan::Move::ToTemporary);
+        const RenamePlan::Item parked = plan.items().at(plan.steps().first().item);
+        RunJournal journal(store);
+        QVERIFY(journal.runStarting(plan, nullptr));
+        QFile first(store.folder() + journal.fileName());
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray whole = first.readAll();
+        first.close();
+        const qsizetype parkedLine
+            = whole.indexOf(QByteArray("\t" + parked.temporaryName.toUtf8()));
+        const qsizetype parkedStart = whole.lastIndexOf('\n', parkedLine) + 1;
+        const qsizetype parkedEnd = whole.indexOf('\n', parkedLine) + 1;
+        QVERIFY(parkedLine > 0);
+
+        struct Damage
+        {
+            bool flip; // else a cut
+            qsizetype at;
+            bool parkedReadable;
+        };
+        QVector<Damage> damages;
+        for (qsizetype start = 0; start < whole.size(); start = whole.indexOf('\n', start) + 1) {
+            const qsizetype end = whole.indexOf('\n', start) + 1;
+            const qsizetype middle = (start + end) / 2;
+            // The parked file's record needs its folder's to be read.
+            const bool needed = start == parkedStart || whole.mid(start).startsWith("f\t");
+            damages.append({ true, middle, !needed });
+            damages.append({ false, start, start >= parkedEnd });
+            damages.append({ false, middle, middle >= parkedEnd });
+        }
+        for (qsizetype i = 0; i < damages.size(); ++i) {
+            const Damage &damage = damages.at(i);
+            // The state a kill after the first step leaves, under the damaged journal; the
+            // journal is written again for the files made again (their identities are new).
+            // The folder itself stays: the journal holds its identity.
+            for (const QString &name : snapshot(folder).keys())
+                QVERIFY(QFile::remove(FileRenamer::joinPath(folder, name)));
+            QVERIFY(QDir(store.folder()).removeRecursively());
+            createFiles(folder, before);
+            RunJournal again(store);
+            QVERIFY(again.runStarting(plan, nullptr));
+            const QString path = store.folder() + again.fileName();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QByteArray text = file.readAll();
+            file.close();
+            QCOMPARE(text.size(), whole.size());
+            if (damage.flip)
+                text[damage.at] = char(text[damage.at] ^ 0x20);
+            else
+                text.truncate(damage.at);
+            writeFile(path, text);
+            QCOMPARE(FileRenamer().rename(folder, parked.oldName, parked.temporaryName),
+                FileRenamer::Result::Renamed);
+            RenameJournal read;
+            if (RenameJournal::parse(text, read, nullptr))
+                continue; // a flip that reads as another valid field: not this test's case
+            RunRecovery recovery(store);
+            QVERIFY(!recovery.findInterrupted());
+            const QMap<QString, QByteArray> after = snapshot(folder);
+            QCOMPARE(after.size(), before.size());
+            if (damage.parkedReadable)
+                QVERIFY2(after == before, qPrintable(u"damage %1"_s.arg(i)));
+        }
+    }
+
     // Where a change of letter case finds the file itself under its new name (a file system that
     // ignores case; here a hard link), it goes through a temporary name, which the journal holds
     // before the file has it.

@@ -2292,6 +2292,10 @@
         <source>%1 → %2: %3</source>
         <translation>%1 → %2: %3</translation>
     </message>
+    <message>
+        <source>The journal %1 does not read (%2): it is set aside; only the %3 files it had parked under a temporary name are renamed back.</source>
+        <translation>Das Journal %1 ist nicht lesbar (%2): Es wird beiseitegelegt; nur die %3 Dateien, die es unter einem vorläufigen Namen abgelegt hatte, werden zurückbenannt.</translation>
+    </message>
 </context>
 <context>
     <name>RunReport</name>
