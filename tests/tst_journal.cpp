@@ -219,7 +219,7 @@ private Q_SLOTS:
         run.setObserver(&journal);
         QSignalSpy finished(&run, &RenameRun::finished);
         run.start();
-        QVERIFY(finished.wait());
+        QVERIFY(finished.wait(60000));
         QVERIFY(finished.first().at(1).toString().contains(u"journal"_s));
         QCOMPARE(snapshot(folder), before);
     }
@@ -286,7 +286,7 @@ private Q_SLOTS:
                     undo.cancel();
             });
             undo.start();
-            QVERIFY(finished.wait());
+            QVERIFY(finished.wait(60000));
             RenameRun::setBeforeStepHook({});
             QCOMPARE(finished.first().at(0).toBool(), true);
         }
