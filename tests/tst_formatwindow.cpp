@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -35,7 +36,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Answers each modal dialog as it opens, keeping the text of message boxes.
+// Answers each modal dialog but a run's progress as it opens, keeping the text of message boxes.
 class ModalAnswer final : public QObject
 {
 public:
@@ -44,7 +45,8 @@ public:
     {
         connect(&poll, &QTimer::timeout, this, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == last)
+            // A run's progress dialog is left to go on.
+            if (!modal || modal == last || modal->inherits("ProgressDialog"))
                 return;
             last = modal;
             ++seen;
@@ -60,7 +62,7 @@ public:
 
 private:
     std::function<void(QWidget *)> answer;
-    QWidget *last = nullptr;
+    QPointer<QWidget> last;
     QTimer poll;
 };
 
@@ -262,7 +264,9 @@ void TestFormatWindow::previewRunAndUndo()
     {
         ModalAnswer report(closeModal);
         button(u"buttonRename"_s)->click();
-        QVERIFY(report.seen >= 1);
+        QCOMPARE(report.seen, 1);
+        QVERIFY2(report.texts.value(0).contains(u"Failed 0"_s),
+            qPrintable(report.texts.value(0).replace(u'\n', u';')));
     }
     QCOMPARE(namesIn(u"Rome"_s),
         QStringList({ u"ROME 01 (1).jpg"_s, u"ROME 02 (3).jpg"_s, u"ROME 03 (5).jpg"_s }));
@@ -274,6 +278,8 @@ void TestFormatWindow::previewRunAndUndo()
     {
         ModalAnswer report(closeModal);
         window->findChild<QAction *>(u"actionUndoLastRun"_s)->trigger();
+        QCOMPARE(report.seen, 1);
+        QVERIFY2(report.texts.value(0).contains(u"Failed 0"_s), qPrintable(report.texts.value(0)));
     }
     QCOMPARE(namesIn(u"Rome"_s), QStringList({ u"IMG_1.JPG"_s, u"IMG_3.JPG"_s, u"IMG_5.JPG"_s }));
     QCOMPARE(namesIn(u"Paris"_s), QStringList({ u"IMG_2.JPG"_s, u"IMG_4.JPG"_s }));

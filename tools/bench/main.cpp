@@ -1,6 +1,6 @@
 // parlevo-bench: how fast the real main window acquires, previews and renames many files.
 //
-//   parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--collide]
+//   parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--collide | --format]
 //   parlevo-bench --tags [--dir FOLDER]
 //
 // Without --files it measures 10,000 and then 100,000 files; --rounds repeats the whole
@@ -26,6 +26,10 @@
 //             same for a phone's HEIC photos and MP4 videos ("metadata heic", "metadata mp4")
 //   collide   the plan of rows that all want one of 1,000 names, numbered and marked, and new
 //             names from a CSV file applied by hand (see collide.h); --collide runs it alone
+//   format    under one Format rule: the chain alone over the names, without the window, and
+//             the preview of "{name} {n:3,folder}{ext|lower}"; then "{name} {xxh64:8}{ext}" over
+//             files of 4 KiB, cold (every file hashed) and warm (all hashes cached); --format
+//             runs it alone
 //   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
 //             descending (the sizes read on the worker thread)
 // With --tags it measures only the metadata workers' memory: 300 songs with a 60 MiB ID3v2 tag
@@ -906,6 +910,114 @@ bool measureTagMemory(const QString &base)
     return true;
 }
 
+// count small files of distinct content, 100 to a folder, for the format phase.
+bool createSmallFiles(const QString &root, int count)
+{
+    QString folder;
+    QByteArray content(4096, 'x');
+    for (int i = 0; i < count; ++i) {
+        if (i % 100 == 0) {
+            folder = root + QStringLiteral("/set%1").arg(i / 100, 4, 10, QLatin1Char('0'));
+            QDir().mkpath(folder);
+        }
+        content.replace(0, 8, QByteArray::number(i).rightJustified(8, '0'));
+        QFile file(folder + QStringLiteral("/IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return false;
+    }
+    return true;
+}
+
+// The format phase; prints its own figures: the chain of one Format rule alone over the names
+// (no window), the window's preview under it, and under a template with a content hash cold
+// (every file hashed, until the last row and the plan are shown) and warm (all hashes cached).
+bool measureFormat(int count, const QString &base)
+{
+    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    const QString folder = work.filePath(QStringLiteral("files"));
+    if (!work.isValid() || !createSmallFiles(folder, count)) {
+        std::fprintf(stderr, "parlevo-bench: cannot make the files\n");
+        return false;
+    }
+    ::sync();
+    MainWindow window;
+    window.setupWindow();
+    window.show();
+    QCoreApplication::processEvents();
+    window.acquireFiles(folder);
+    auto *list = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"));
+    MetadataCache *cache = window.fileFields();
+    const int rows = list->count();
+    auto *format = qobject_cast<QLineEdit *>(pageCell(window, QStringLiteral("Format"), 0, 1));
+    if (!format)
+        return false;
+    auto *preview = window.findChild<QPushButton *>(QStringLiteral("buttonPreview"));
+    const auto useTemplate = [&](const QString &text) {
+        preview->setChecked(false);
+        window.onClickedRuleList(8); // clear
+        format->setText(text);
+        addRuleOfKind(window, QStringLiteral("Format"));
+        preview->setChecked(true);
+    };
+    QElapsedTimer clock;
+    const auto fastestPreview = [&](const QString &text) {
+        double fastest = 0;
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            useTemplate(text);
+            clock.restart();
+            window.on_buttonPreview_clicked();
+            const double seconds = secondsOf(clock);
+            fastest = repeat == 0 ? seconds : std::min(fastest, seconds);
+        }
+        return fastest;
+    };
+
+    const QString plain = QStringLiteral("{name} {n:3,folder}{ext|lower}");
+    useTemplate(plain);
+    QStringList names;
+    names.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        names.append(FileRenamer::splitPath(list->storedPath(row)).name);
+    double chainSeconds = 0;
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        clock.restart();
+        qsizetype length = 0;
+        for (int row = 0; row < rows; ++row)
+            length += Rules::applyChain(window.ruleChain(), names.at(row), row).size();
+        const double seconds = secondsOf(clock);
+        chainSeconds = repeat == 0 ? seconds : std::min(chainSeconds, seconds);
+        if (length == 0)
+            std::printf("warning: the chain made no names\n");
+    }
+    const double plainSeconds = fastestPreview(plain);
+
+    const QString hashed = QStringLiteral("{name} {xxh64:8}{ext}");
+    useTemplate(hashed);
+    clock.restart();
+    window.on_buttonPreview_clicked();
+    while (!cache->isIdle())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    window.on_buttonPreview_clicked();
+    const double coldSeconds = secondsOf(clock);
+    const int hashedFiles = cache->filesHashed();
+    const bool filled
+        = rows > 0 && !list->item(rows - 1)->text().contains(QStringLiteral("\u2026"));
+    const double warmSeconds = fastestPreview(hashed);
+    if (cache->filesHashed() != hashedFiles)
+        std::printf(
+            "warning: the warm previews hashed %d files\n", cache->filesHashed() - hashedFiles);
+
+    std::printf("format: %d files, %d hashed%s\n", rows, hashedFiles,
+        filled ? "" : " (warning: last row has no hash)");
+    printRate("format chain", rows, chainSeconds);
+    printRate("format preview", rows, plainSeconds);
+    printRate("format hash cold", rows, coldSeconds);
+    printRate("format hash warm", rows, warmSeconds);
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -919,6 +1031,7 @@ int main(int argc, char **argv)
     int rounds = 1;
     bool tagsOnly = false;
     bool collideOnly = false;
+    bool formatOnly = false;
     const QStringList arguments = app.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         const bool hasValue = i + 1 < arguments.size();
@@ -934,10 +1047,12 @@ int main(int argc, char **argv)
             rounds = arguments.at(++i).toInt();
         else if (arguments.at(i) == QLatin1String("--collide"))
             collideOnly = true;
+        else if (arguments.at(i) == QLatin1String("--format"))
+            formatOnly = true;
         else {
             std::fprintf(stderr,
-                "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--collide] | "
-                "--tags [--dir FOLDER]\n");
+                "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--collide | "
+                "--format] | --tags [--dir FOLDER]\n");
             return 2;
         }
     }
@@ -952,9 +1067,9 @@ int main(int argc, char **argv)
     if (!dataDir.isValid() || !QDir::setCurrent(dataDir.path()))
         return 1;
     ConfigStore::instance()->set(VersionCheckAuto, false);
-    if (collideOnly) {
+    if (collideOnly || formatOnly) {
         for (const int count : counts) {
-            if (!Bench::measureCollide(count, base))
+            if (collideOnly ? !Bench::measureCollide(count, base) : !measureFormat(count, base))
                 return 1;
         }
         return 0;
@@ -990,6 +1105,8 @@ int main(int argc, char **argv)
                 if (!measureMetadata(count, base, QString::fromLatin1(kind)))
                     return 1;
             }
+            if (!measureFormat(count, base))
+                return 1;
             const QString failed = figures.report.section(QLatin1Char('\n'), 2);
             if (failed != QLatin1String("Failed 0") || figures.baselineFailures != 0)
                 std::printf("warning: run %s, baseline failures %d\n", qPrintable(failed),
