@@ -84,9 +84,16 @@ FileHashes compute(const QString &path, int kinds, const std::atomic<bool> *canc
     FileHashes hashes;
     if (!MetadataReader::fileStamp(path, hashes.size, hashes.modified))
         return failed(QStringLiteral("not a regular file"));
+    // A file that cannot be read keeps its stamp: it is tried again only once it changes.
+    const auto failedHere = [&hashes](const QString &problem) {
+        FileHashes result = failed(problem);
+        result.size = hashes.size;
+        result.modified = hashes.modified;
+        return result;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failed(file.errorString());
+        return failedHere(file.errorString());
 
     std::optional<QCryptographicHash> md5, sha1, sha256;
     if (kinds & Md5)
@@ -100,7 +107,7 @@ FileHashes compute(const QString &path, int kinds, const std::atomic<bool> *canc
     if (kinds & Xxh64) {
         xxh.reset(XXH64_createState());
         if (!xxh || XXH64_reset(xxh.get(), 0) != XXH_OK)
-            return failed(QStringLiteral("out of memory"));
+            return failedHere(QStringLiteral("out of memory"));
     }
 
     QByteArray piece(pieceSize, Qt::Uninitialized);
@@ -109,7 +116,7 @@ FileHashes compute(const QString &path, int kinds, const std::atomic<bool> *canc
             return failed(QStringLiteral("cancelled"));
         const qint64 read = file.read(piece.data(), pieceSize);
         if (read < 0)
-            return failed(file.errorString());
+            return failedHere(file.errorString());
         if (read == 0)
             break;
         const QByteArrayView bytes(piece.constData(), read);

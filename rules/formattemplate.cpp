@@ -359,7 +359,7 @@ bool FormatTemplate::parseHead(const QString &head, const QString &value, bool h
         auto entry = std::make_shared<InsertMetadataEntry>();
         entry->field = field.field;
         if (InsertMetadataEntry::isDate(field.field))
-            entry->dateFormat = hasValue ? value : QStringLiteral("yyyy-MM-dd");
+            entry->dateFormat = !value.isEmpty() ? value : QStringLiteral("yyyy-MM-dd");
         else if (!noValue())
             return false;
         // Written once here, so the date format is compiled before threads share the entry.
