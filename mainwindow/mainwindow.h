@@ -254,6 +254,8 @@ private:
     void takeEditedName(int row, const QString &name);
     // Makes each name its row's name by hand and shows the preview.
     void setHandNames(const QVector<std::pair<int, QString>> &names);
+    // After a change of names by hand: the preview's plan expires and is made again.
+    void handNamesChanged();
     void resetSelectedNames();
     void showFileRowMenu(const QPoint &position);
     void editNewNames();

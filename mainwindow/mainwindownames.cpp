@@ -103,7 +103,7 @@ void MainWindow::takeEditedName(int row, const QString &name)
     if (!file || name.isEmpty() || name == shownNewName(row))
         return;
     file->setHandName(name);
-    on_buttonPreview_clicked();
+    handNamesChanged();
 }
 
 void MainWindow::setHandNames(const QVector<std::pair<int, QString>> &names)
@@ -115,6 +115,14 @@ void MainWindow::setHandNames(const QVector<std::pair<int, QString>> &names)
     }
     // The user wants to see the names just given.
     ui->buttonPreview->setChecked(true);
+    handNamesChanged();
+}
+
+void MainWindow::handNamesChanged()
+{
+    // The plan shown so far has the old names: a run started before the new plan comes must not
+    // carry it out.
+    keepPreviewPlan(nullptr);
     on_buttonPreview_clicked();
 }
 
@@ -130,7 +138,7 @@ void MainWindow::resetSelectedNames()
         }
     }
     if (reset)
-        on_buttonPreview_clicked();
+        handNamesChanged();
 }
 
 void MainWindow::showFileRowMenu(const QPoint &position)

@@ -227,7 +227,7 @@ void TestHandNames::numberedRunIsUndone()
     QTest::keyClick(pattern, Qt::Key_Return);
     QCOMPARE(window->ruleChainOptions().numberPattern, u"_02"_s);
     preview();
-    QCOMPARE(shown(0), u"a_02.txt"_s);
+    QTRY_COMPARE(shown(0), u"a_02.txt"_s);
     QCOMPARE(rename(), u"Total 4\nProcessed 4\nFailed 0"_s);
     QCOMPARE(names(), (QStringList{ u"a.txt"_s, u"a_02.txt"_s, u"a_03.txt"_s, u"a_04.txt"_s }));
     QCOMPARE(undo(), u"Total 3\nRenamed back 3\nFailed 0"_s);
@@ -260,8 +260,8 @@ void TestHandNames::nameByHandWithF2()
     QTest::keyClicks(editor, u"mine"_s);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(shown(0), u"mine.txt"_s);
-    QVERIFY2(tip(0).contains(u"by hand"_s), qPrintable(tip(0)));
-    QCOMPARE(list()->item(0)->data(FileListItem::PlanKindRole).toInt(),
+    QTRY_VERIFY2(tip(0).contains(u"by hand"_s), qPrintable(tip(0)));
+    QTRY_COMPARE(list()->item(0)->data(FileListItem::PlanKindRole).toInt(),
         int(FileListItem::PlanKind::ByHand));
     addReplace(u"t"_s, u"T"_s);
     QTRY_COMPARE(shown(1), u"Tw0.TxT"_s);
@@ -277,7 +277,7 @@ void TestHandNames::nameByHandWithF2()
     Q_EMIT list()->customContextMenuRequested(list()->visualItemRect(list()->item(0)).center());
     QCOMPARE(chooser.seen, 1);
     QTRY_COMPARE(shown(0), u"0ne.TxT"_s);
-    QVERIFY(tip(0).isEmpty());
+    QTRY_VERIFY(tip(0).isEmpty());
 }
 
 void TestHandNames::nameByHandIsPlannedRunAndUndone()
@@ -297,6 +297,7 @@ void TestHandNames::nameByHandIsPlannedRunAndUndone()
     QTRY_VERIFY2(tip(1).contains(u"\"/\""_s), qPrintable(tip(1)));
     window->applyNameList({ { 1, QString(), u"d.txt"_s } }, match);
     QTRY_COMPARE(shown(1), u"d.txt"_s);
+    QTRY_VERIFY(tip(1).contains(u"by hand"_s));
     QCOMPARE(rename(), u"Total 2\nProcessed 2\nFailed 0"_s);
     QCOMPARE(names(), (QStringList{ u"c.txt"_s, u"d.txt"_s }));
     QCOMPARE(undo(), u"Total 2\nRenamed back 2\nFailed 0"_s);
@@ -326,6 +327,7 @@ void TestHandNames::editNewNames()
     addReplace(u"a"_s, u"A"_s);
     QTRY_COMPARE(shown(0), u"A.md"_s);
     QCOMPARE(shown(1), u"bee.md"_s);
+    QTRY_VERIFY(tip(1).contains(u"by hand"_s));
     QVERIFY(tip(0).isEmpty());
 }
 
@@ -427,10 +429,13 @@ void TestHandNames::importNames()
     });
     window->importNames(file.fileName());
     QCOMPARE(report.seen, 1);
-    QStringList shownNow;
-    for (int row = 0; row < list()->count(); ++row)
-        shownNow.append(shown(row));
-    QCOMPARE(shownNow, shownNames);
+    const auto shownNow = [this] {
+        QStringList all;
+        for (int row = 0; row < list()->count(); ++row)
+            all.append(shown(row));
+        return all;
+    };
+    QTRY_COMPARE(shownNow(), shownNames);
 }
 
 void TestHandNames::importRefusesABrokenList()
