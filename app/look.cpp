@@ -59,6 +59,9 @@ const char *const rules[][2] = {
     { "QToolButton:hover", "border:2px solid #c4c4c4" },
     { "QToolButton:checked", "border:2px solid #aaa;background-color:#eee" },
     { "QToolBar > QToolButton", "border:2px solid transparent" },
+    // Room for the arrow of a button with a menu, which the style sheet's padding leaves out of
+    // the text's width: without it the arrow lies over the text's last letters.
+    { "QToolButton[popupMode='1'],QToolButton[popupMode='2']", "padding-right:14px" },
     { "QMenu,QAbstractItemView,QDateTimeEdit,QComboBox,QSpinBox,QDoubleSpinBox,QLineEdit,"
       "QPlainTextEdit",
         "font-weight:bold;color:#333" },

@@ -101,13 +101,12 @@ void MainWindow::setupWindow()
     if (dockWidgetExplorer)
         addDockWidget(Qt::RightDockWidgetArea, dockWidgetExplorer);
 
-    // 4-6. Rule pages first: the tab's minimum size depends on them.
+    // 4-6. Rule pages first; they scroll where the window is too small for the largest.
     registerRules();
     setupRuleEditing();
     setupPresets();
     ui->stackedWidgetRules->adjustSize();
     retranslateWindow();
-    ui->tabWidgetMain->setMinimumSize(ui->tabWidgetMain->sizeHint());
     ui->treeWidgetRules->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui->comboBoxRules->setCurrentIndex(0);
     ui->tabWidgetMain->setCurrentIndex(0);

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -26,6 +27,10 @@ QString lastFolderKey()
 
 void MainWindow::setupAddingFiles()
 {
+    // Wide enough to read a filter of two kinds, whatever the window's width.
+    QLineEdit *filter = ui->lineEditFileFilter;
+    filter->setMinimumWidth(filter->fontMetrics().horizontalAdvance(QStringLiteral("*.jpg; *.png"))
+        + filter->fontMetrics().averageCharWidth() * 3);
     connect(ui->buttonAddFiles, &QPushButton::clicked, this, &MainWindow::addFilesFromDialog);
     connect(ui->buttonAddFolder, &QPushButton::clicked, this, &MainWindow::addFolderFromDialog);
     auto *paste = new QShortcut(QKeySequence::Paste, ui->listWidgetFiles);

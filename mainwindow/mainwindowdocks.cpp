@@ -45,7 +45,7 @@ void MainWindow::buildExplorerDock()
 {
     dockWidgetExplorer = new QDockWidget(this);
     dockWidgetExplorer->setObjectName(QStringLiteral("dockWidgetExplorer"));
-    dockWidgetExplorer->setMinimumWidth(260);
+    dockWidgetExplorer->setMinimumWidth(180);
     dockWidgetExplorer->setFeatures(
         QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     dockWidgetExplorer->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);

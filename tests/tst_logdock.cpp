@@ -255,7 +255,7 @@ void TestLogDock::explorerDock()
     QVERIFY(dock);
     QCOMPARE(dock->parent(), window);
     QCOMPARE(window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
-    QCOMPARE(dock->minimumWidth(), 260);
+    QCOMPARE(dock->minimumWidth(), 180);
     QCOMPARE(dock->features(), QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     QCOMPARE(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     QCOMPARE(dock->windowTitle(), u"File Explorer"_s);
