@@ -118,6 +118,12 @@ struct Figures
     double dropSeconds = 0;
     double dropStallMs = 0;
     double previewStallMs = 0;
+    double renameStallMs = 0;
+    double undoStallMs = 0;
+    double sortByNameSeconds = 0;
+    double sortBySizeSeconds = 0;
+    double sortStallMs = 0;
+    qint64 peakKb = 0; // resident high-water mark of the scan, preview, run and undo
 };
 
 // IMG_000123.JPG and the like, 100 files per folder two levels down; one in ten has an
@@ -261,6 +267,38 @@ double secondsOf(const QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+// The longest time the GUI thread's event loop went without serving a 5 ms timer.
+class StallMeter final : public QObject
+{
+public:
+    StallMeter()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, this, &StallMeter::tick);
+        sinceTick.start();
+        timer.start(5);
+    }
+
+    // In milliseconds, the time since the last tick included.
+    double stop()
+    {
+        tick();
+        timer.stop();
+        return longestMs;
+    }
+
+private:
+    void tick()
+    {
+        longestMs = std::max(longestMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    }
+
+    QTimer timer;
+    QElapsedTimer sinceTick;
+    double longestMs = 0;
+};
+
 // A window's action timed until its report box opens, between two bare loops of the same
 // renames over fresh copies: the bare time is their mean, as the machine's speed drifts over the
 // seconds of a measurement and bracketing the action cancels that. Every timed loop starts with
@@ -271,6 +309,7 @@ struct Bracketed
     double bareSeconds = 0;
     QString report;
     int bareFailures = 0;
+    double stallMs = 0; // the longest event-loop gap of the action
 };
 
 Bracketed bracketed(
@@ -286,8 +325,10 @@ Bracketed bracketed(
     ::sync();
     ReportCloser closer(clock);
     qApp->installEventFilter(&closer);
+    StallMeter stall;
     clock.restart();
     action();
+    result.stallMs = stall.stop();
     qApp->removeEventFilter(&closer);
     result.seconds = closer.seconds;
     result.report = closer.text;
@@ -316,6 +357,7 @@ void measureUndo(MainWindow &window, const RenamePairs &pairsBefore, const Renam
     figures.undoSeconds = undone.seconds;
     figures.undoBaselineSeconds = undone.bareSeconds;
     figures.undoReport = undone.report;
+    figures.undoStallMs = undone.stallMs;
 }
 
 // Writing the journal of a run of count steps, start and end, as the run does before its first
@@ -406,17 +448,18 @@ bool measureShift(int count, const QString &base)
 
     const Bracketed shift
         = bracketed(before, after, [&window] { window.on_buttonRename_clicked(); });
-    std::printf("shift: %.0f files/s, bare loop %.0f files/s, shift/baseline %.2f (%s)\n",
+    std::printf("shift: %.0f files/s, bare loop %.0f files/s, shift/baseline %.2f (%s), longest "
+                "event-loop gap %.1f ms\n",
         count / shift.seconds, count / shift.bareSeconds, shift.bareSeconds / shift.seconds,
-        qPrintable(shift.report.section(QLatin1Char('\n'), 2)));
+        qPrintable(shift.report.section(QLatin1Char('\n'), 2)), shift.stallMs);
     if (shift.bareFailures)
         std::printf("warning: bare shift loop failures %d\n", shift.bareFailures);
     return QFile::exists(folder + QStringLiteral("/f_%1").arg(count + 1))
         && !QFile::exists(folder + QStringLiteral("/f_1"));
 }
 
-// The sort phase; prints its own figures.
-bool measureSort(int count, const QString &base)
+// The sort phase: by name, then by size descending, with the longest event-loop gap of both.
+bool measureSort(int count, const QString &base, Figures &figures)
 {
     QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
     if (!work.isValid())
@@ -429,49 +472,21 @@ bool measureSort(int count, const QString &base)
     window.acquireFiles(work.path());
     const int rows
         = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"))->count();
+    StallMeter stall;
     QElapsedTimer clock;
     clock.start();
     window.sortFiles(FileSort::Key::Name, false);
-    const double byName = secondsOf(clock);
+    figures.sortByNameSeconds = secondsOf(clock);
     clock.restart();
     window.sortFiles(FileSort::Key::Size, true);
-    const double bySize = secondsOf(clock);
-    std::printf("sort: %d rows, by name %.0f ms, by size descending %.0f ms\n", rows, byName * 1000,
-        bySize * 1000);
+    figures.sortBySizeSeconds = secondsOf(clock);
+    figures.sortStallMs = stall.stop();
+    std::printf("sort: %d rows, by name %.0f ms, by size descending %.0f ms, longest event-loop "
+                "gap %.1f ms\n",
+        rows, figures.sortByNameSeconds * 1000, figures.sortBySizeSeconds * 1000,
+        figures.sortStallMs);
     return true;
 }
-
-// The longest time the GUI thread's event loop went without serving a 5 ms timer.
-class StallMeter final : public QObject
-{
-public:
-    StallMeter()
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        connect(&timer, &QTimer::timeout, this, &StallMeter::tick);
-        sinceTick.start();
-        timer.start(5);
-    }
-
-    // In milliseconds, the time since the last tick included.
-    double stop()
-    {
-        tick();
-        timer.stop();
-        return longestMs;
-    }
-
-private:
-    void tick()
-    {
-        longestMs = std::max(longestMs, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    }
-
-    QTimer timer;
-    QElapsedTimer sinceTick;
-    double longestMs = 0;
-};
 
 // Until the preview's names and plan, worked out on the naming worker, are all shown.
 void waitForPreview(MainWindow &window)
@@ -536,8 +551,34 @@ void printAcquisition(const Figures &figures)
         std::printf("warning: %d files dropped, %d rows\n", figures.droppedFiles, figures.dropRows);
 }
 
+// The process's resident memory in KiB: its high-water mark (VmHWM) or now (VmRSS).
+qint64 residentKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLongLong();
+    }
+    return -1;
+}
+
+// Starts the high-water mark again from the memory resident now.
+void resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 bool measure(int count, const QString &base, Figures &figures)
 {
+    resetResidentPeak();
     QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
     if (!work.isValid())
         return false;
@@ -587,7 +628,9 @@ bool measure(int count, const QString &base, Figures &figures)
     figures.renameSeconds = run.seconds;
     figures.baselineSeconds = run.bareSeconds;
     figures.report = run.report;
+    figures.renameStallMs = run.stallMs;
     measureUndo(window, pairsBefore, pairsAfter, figures);
+    figures.peakKb = residentKb("VmHWM:");
     return true;
 }
 
@@ -812,31 +855,6 @@ bool measureMetadata(int count, const QString &base, const QString &kind)
     return true;
 }
 
-// The process's resident memory in KiB: its high-water mark (VmHWM) or now (VmRSS).
-qint64 residentKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLongLong();
-    }
-    return -1;
-}
-
-// Starts the high-water mark again from the memory resident now.
-void resetResidentPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 QByteArray id3Frame(const char *id, const QByteArray &body)
 {
     QByteArray frame(id);
@@ -966,6 +984,7 @@ bool measureFormat(int count, const QString &base)
             useTemplate(text);
             clock.restart();
             window.on_buttonPreview_clicked();
+            waitForPreview(window);
             const double seconds = secondsOf(clock);
             fastest = repeat == 0 ? seconds : std::min(fastest, seconds);
         }
@@ -998,7 +1017,9 @@ bool measureFormat(int count, const QString &base)
     while (!cache->isIdle())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
+    waitForPreview(window);
     window.on_buttonPreview_clicked();
+    waitForPreview(window);
     const double coldSeconds = secondsOf(clock);
     const int hashedFiles = cache->filesHashed();
     const bool filled
@@ -1020,6 +1041,55 @@ bool measureFormat(int count, const QString &base)
 
 } // namespace
 
+// The figures of every count side by side; after each rate the ratio of its rate per file to
+// the one at the count before (1.00: linear, below: slower per file as the rows grow).
+void printScale(const std::vector<Figures> &scaled)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<double(const Figures &)> value;
+        bool rate; // files per second, compared; otherwise a plain figure
+    };
+    const auto rate = [](int files, double seconds) { return seconds > 0 ? files / seconds : 0.0; };
+    const std::vector<Row> rows = {
+        { "scan files/s", [&](const Figures &f) { return rate(f.rows, f.scanSeconds); }, true },
+        { "drop files/s", [&](const Figures &f) { return rate(f.dropRows, f.dropSeconds); }, true },
+        { "preview rows/s", [&](const Figures &f) { return rate(f.rows, f.previewSeconds); },
+            true },
+        { "rename files/s", [&](const Figures &f) { return rate(f.rows, f.renameSeconds); }, true },
+        { "undo files/s", [&](const Figures &f) { return rate(f.rows, f.undoSeconds); }, true },
+        { "sort by name rows/s",
+            [&](const Figures &f) { return rate(f.rows, f.sortByNameSeconds); }, true },
+        { "sort by size rows/s",
+            [&](const Figures &f) { return rate(f.rows, f.sortBySizeSeconds); }, true },
+        { "gap scan ms", [](const Figures &f) { return f.scanStallMs; }, false },
+        { "gap drop ms", [](const Figures &f) { return f.dropStallMs; }, false },
+        { "gap preview ms", [](const Figures &f) { return f.previewStallMs; }, false },
+        { "gap rename ms", [](const Figures &f) { return f.renameStallMs; }, false },
+        { "gap undo ms", [](const Figures &f) { return f.undoStallMs; }, false },
+        { "gap sort ms", [](const Figures &f) { return f.sortStallMs; }, false },
+        { "peak resident MB", [](const Figures &f) { return double(f.peakKb) / 1024; }, false },
+    };
+    std::printf("== scale ==\n%-22s", "files in the folder");
+    for (const Figures &figures : scaled)
+        std::printf(" %18d", figures.folderFiles);
+    std::printf("\n");
+    for (const Row &row : rows) {
+        std::printf("%-22s", row.name);
+        for (size_t i = 0; i < scaled.size(); ++i) {
+            const double value = row.value(scaled[i]);
+            const double before = i > 0 ? row.value(scaled[i - 1]) : 0;
+            if (row.rate && before > 0)
+                std::printf(" %10.0f (%5.2f)", value, value / before);
+            else
+                std::printf(" %18.1f", value);
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -1032,6 +1102,8 @@ int main(int argc, char **argv)
     bool tagsOnly = false;
     bool collideOnly = false;
     bool formatOnly = false;
+
+    bool scale = false;
     const QStringList arguments = app.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         const bool hasValue = i + 1 < arguments.size();
@@ -1049,17 +1121,19 @@ int main(int argc, char **argv)
             collideOnly = true;
         else if (arguments.at(i) == QLatin1String("--format"))
             formatOnly = true;
+        else if (arguments.at(i) == QLatin1String("--scale"))
+            scale = true;
         else {
             std::fprintf(stderr,
                 "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--collide | "
-                "--format] | --tags [--dir FOLDER]\n");
+                "--format] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
             return 2;
         }
     }
     if (tagsOnly)
         return measureTagMemory(base) ? 0 : 1;
     if (counts.isEmpty())
-        counts = { 10000, 100000 };
+        counts = scale ? QList<int>{ 10000, 100000, 1000000 } : QList<int>{ 10000, 100000 };
 
     // Settings and logs go to a folder of their own, never to the user's.
     QStandardPaths::setTestModeEnabled(true);
@@ -1075,6 +1149,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    std::vector<Figures> scaled;
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         double ratio = 0;
@@ -1094,9 +1169,18 @@ int main(int argc, char **argv)
             std::printf("undo/baseline: %.2f (%s)\n",
                 figures.undoSeconds > 0 ? figures.undoBaselineSeconds / figures.undoSeconds : 0.0,
                 qPrintable(figures.undoReport.section(QLatin1Char('\n'), 2)));
-            measureJournal(count);
-            if (!measureSort(count, base))
+            std::printf("rename: longest event-loop gap %.1f ms\n", figures.renameStallMs);
+            std::printf("undo: longest event-loop gap %.1f ms\n", figures.undoStallMs);
+            std::printf("peak resident through scan, preview, rename and undo: %.0f MB\n",
+                double(figures.peakKb) / 1024);
+            if (!measureSort(count, base, figures))
                 return 1;
+            if (scale) {
+                scaled.push_back(figures);
+                std::fflush(stdout);
+                continue;
+            }
+            measureJournal(count);
             if (!Bench::measureCollide(count, base))
                 std::printf("warning: the collide phase did not plan or name as expected\n");
             if (!measureShift(count, base))
@@ -1116,6 +1200,8 @@ int main(int argc, char **argv)
         }
         ratios.push_back(ratio);
     }
+    if (scale)
+        printScale(scaled);
     if (rounds > 1) {
         std::printf("rounds:");
         for (const double ratio : ratios)
