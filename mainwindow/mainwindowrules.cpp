@@ -11,6 +11,7 @@
 #include "rules/replacerule.h"
 #include "rules/ruleentry.h"
 #include "rules/rulepage.h"
+#include "rules/scriptrule.h"
 #include "rules/trimrule.h"
 #include "ui_mainwindow.h"
 
@@ -33,8 +34,9 @@ void MainWindow::registerRules()
 {
     // The order fixes the page indexes the chooser stores: Replace is page 0, Enumerate page 4,
     // Insert Metadata page 5, Format page 6.
-    const QList<RizevaVule *> kinds = { new ReplaceRule, new TrimRule, new ChangeCaseRule,
-        new InsertTextRule, new EnumerateRule, new InsertMetadataRule, new FormatRule };
+    const QList<RizevaVule *> kinds
+        = { new ReplaceRule, new TrimRule, new ChangeCaseRule, new InsertTextRule,
+              new EnumerateRule, new InsertMetadataRule, new FormatRule, new ScriptRule };
     for (RizevaVule *kind : kinds) {
         RulePage *page = kind->createPage(ui->stackedWidgetRules);
         rulesByPage.insert(ui->stackedWidgetRules->addWidget(page), kind);

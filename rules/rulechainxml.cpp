@@ -7,6 +7,7 @@
 #include "rules/inserttextentry.h"
 #include "rules/replaceentry.h"
 #include "rules/rulechainbounds.h"
+#include "rules/scriptentry.h"
 #include "rules/trimentry.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,9 @@ void writeEntry(QDomElement &rule, const RuleEntry &entry)
     } else if (const auto *format = dynamic_cast<const FormatEntry *>(&entry)) {
         set("template", format->templateText());
         set("match", format->matchText());
+    } else if (const auto *script = dynamic_cast<const ScriptEntry *>(&entry)) {
+        set("code", script->code);
+        set("fields", boolText(script->withFields));
     }
 }
 
@@ -214,6 +218,11 @@ std::unique_ptr<RuleEntry> readEntry(const QDomElement &rule, QString &problem)
                                  format->problemInMatch() ? QStringLiteral("match")
                                                           : QStringLiteral("template"));
         entry = std::move(format);
+    } else if (kind == QLatin1String("Script")) {
+        auto script = std::make_unique<ScriptEntry>();
+        script->code = in.text(QStringLiteral("code"));
+        script->withFields = in.flagOr(QStringLiteral("fields"), false);
+        entry = std::move(script);
     } else {
         problem = tr("the rule kind \"%1\" is unknown").arg(kind);
         return nullptr;
@@ -302,6 +311,8 @@ QString kindOf(const RuleEntry &entry)
         return QStringLiteral("InsertMetadata");
     if (dynamic_cast<const FormatEntry *>(&entry))
         return QStringLiteral("Format");
+    if (dynamic_cast<const ScriptEntry *>(&entry))
+        return QStringLiteral("Script");
     return QString();
 }
 

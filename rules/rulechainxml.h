@@ -20,7 +20,7 @@ namespace RuleChainXml {
 constexpr int currentVersion = 2;
 
 // The kind names a file uses for the entry types: "Trim", "Replace", "InsertText", "Enumerate",
-// "ChangeCase", "InsertMetadata", "Format". Empty for an entry type without one (it cannot be stored).
+// "ChangeCase", "InsertMetadata", "Format", "Script". Empty for an entry type without one (it cannot be stored).
 QString kindOf(const RuleEntry &entry);
 
 // The whole file, UTF-8. Entries without a kind name are left out.

@@ -6,6 +6,7 @@
 #include "rules/insertmetadatarule.h"
 #include "rules/inserttextrule.h"
 #include "rules/replacerule.h"
+#include "rules/scriptrule.h"
 #include "rules/trimrule.h"
 
 namespace RuleKinds {
@@ -19,11 +20,12 @@ QMap<QString, const RizevaVule *> byName()
     static const ChangeCaseRule changeCase;
     static const InsertMetadataRule insertMetadata;
     static const FormatRule format;
+    static const ScriptRule script;
     return { { QStringLiteral("Trim"), &trim }, { QStringLiteral("Replace"), &replace },
         { QStringLiteral("InsertText"), &insertText }, { QStringLiteral("Enumerate"), &enumerate },
         { QStringLiteral("ChangeCase"), &changeCase },
         { QStringLiteral("InsertMetadata"), &insertMetadata },
-        { QStringLiteral("Format"), &format } };
+        { QStringLiteral("Format"), &format }, { QStringLiteral("Script"), &script } };
 }
 
 } // namespace RuleKinds

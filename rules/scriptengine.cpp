@@ -1,5 +1,6 @@
 #include "rules/scriptengine.h"
 
+#include <QDebug>
 #include <QJSEngine>
 #include <QThreadStorage>
 
@@ -13,7 +14,7 @@ namespace {
 const char *const sandbox = R"JS(
 (function (max) {
     'use strict';
-    const global = globalThis;
+    const global = Function('return this')();
     for (const name of ['ArrayBuffer', 'SharedArrayBuffer', 'DataView', 'Atomics', 'WebAssembly',
              'Int8Array', 'Uint8Array', 'Uint8ClampedArray', 'Int16Array', 'Uint16Array',
              'Int32Array', 'Uint32Array', 'Float32Array', 'Float64Array', 'BigInt64Array',
@@ -31,7 +32,7 @@ const char *const sandbox = R"JS(
                     refuse();
                 return original.apply(this, arguments);
             },
-            writable: false, configurable: false, enumerable: false });
+            writable: false, configurable: true, enumerable: false });
     };
     const longThis = (self) => self !== null && self !== undefined && self.length > max;
     for (const name of Object.getOwnPropertyNames(Array.prototype))
@@ -46,8 +47,35 @@ const char *const sandbox = R"JS(
     guard(String.prototype, 'padEnd', (self, args) => Number(args[0]) > max);
     guard(Array, 'from', (self, args) => args[0] !== null && args[0] !== undefined
         && Number(args[0].length) > max);
-    guard(JSON, 'stringify', (self, args) => args[0] !== null && args[0] !== undefined
-        && Number(args[0].length) > max);
+    // A join or a JSON text is as long as its parts together, which a list of one long text
+    // many times over makes huge: they are counted first.
+    const longParts = (list) => {
+        let total = 0;
+        for (let i = 0; i < list.length; ++i) {
+            const part = list[i];
+            total += part === null || part === undefined ? 1 : String(part).length + 1;
+            if (total > max)
+                return true;
+        }
+        return false;
+    };
+    guard(Array.prototype, 'join', (self) => longThis(self) || longParts(self));
+    guard(Array.prototype, 'toString', (self) => longThis(self) || longParts(self));
+    const stringify = JSON.stringify;
+    Object.defineProperty(JSON, 'stringify', {
+        value: function (value, replacer, space) {
+            let total = 0;
+            const counted = function (key, part) {
+                if (part !== null && typeof part === 'object' && part.length > max)
+                    refuse();
+                total += (typeof part === 'string' ? part.length : 8) + String(key).length;
+                if (total > max)
+                    refuse();
+                return typeof replacer === 'function' ? replacer.call(this, key, part) : part;
+            };
+            return stringify(value, counted, space);
+        },
+        writable: false, configurable: true, enumerable: false });
     for (const name of Object.getOwnPropertyNames(global)) {
         const value = global[name];
         if ((typeof value === 'function' || typeof value === 'object') && value !== null) {
@@ -60,9 +88,11 @@ const char *const sandbox = R"JS(
 })
 )JS";
 
-// The script's own lines start on the second line of what is compiled.
+// The script's own lines start on the second line of what is compiled. Not in strict mode: there
+// the engine takes minutes to report a deep recursion. The frozen global object and built-ins
+// keep a script's assignments to itself all the same.
 const QString header = QStringLiteral(
-    "(function (name, ext, stem, index, folderIndex, folder, original, fields) {'use strict';\n");
+    "(function (name, ext, stem, index, folderIndex, folder, original, fields) {\n");
 const QString footer = QStringLiteral("\n})");
 
 QThreadStorage<ScriptEngine *> &engines()
@@ -93,7 +123,11 @@ ScriptEngine::ScriptEngine()
     , watch(std::make_unique<ScriptWatchdog::Watch>(engine.get()))
 {
     QJSValue install = engine->evaluate(QString::fromUtf8(sandbox));
-    install.call({ QJSValue(maxLength) });
+    const QJSValue installed = install.call({ QJSValue(maxLength) });
+    sandboxed = install.isCallable() && !installed.isError();
+    if (!sandboxed)
+        qWarning() << "the script sandbox could not be set up:" << installed.toString()
+                   << installed.property(QStringLiteral("lineNumber")).toInt();
 }
 
 ScriptEngine::~ScriptEngine()
@@ -112,6 +146,13 @@ ScriptEngine &ScriptEngine::forThisThread()
 
 ScriptEngine::Compiled &ScriptEngine::compiled(const QString &code)
 {
+    // Without its sandbox the engine runs nothing.
+    if (!sandboxed) {
+        static Compiled unsafe;
+        unsafe.error
+            = { false, QString(), tr("Scripts cannot run here: their sandbox is missing."), 0 };
+        return unsafe;
+    }
     auto known = scripts.find(code);
     if (known != scripts.end())
         return *known;
@@ -155,8 +196,8 @@ ScriptEngine::Result ScriptEngine::run(const QString &code, const Input &input)
             0 };
     const qsizetype dot = input.name.lastIndexOf(QLatin1Char('.'));
     const bool hasExtension = dot > 0;
-    const QJSValue fields
-        = input.withFields ? engine->toScriptValue(input.fields) : QJSValue(QJSValue::UndefinedValue);
+    const QJSValue fields = input.withFields ? engine->toScriptValue(input.fields)
+                                             : QJSValue(QJSValue::UndefinedValue);
     watch->begin(budgetMs);
     const QJSValue result = script.function.call({ QJSValue(input.name),
         QJSValue(hasExtension ? input.name.mid(dot + 1) : QString()),
@@ -170,8 +211,8 @@ ScriptEngine::Result ScriptEngine::run(const QString &code, const Input &input)
     if (result.isError())
         return failure(result, tr("The script failed"));
     if (!result.isString())
-        return { false, QString(),
-            tr("The script returned %1, not a text.").arg(typeText(result)), 0 };
+        return { false, QString(), tr("The script returned %1, not a text.").arg(typeText(result)),
+            0 };
     QString name = result.toString();
     if (name.size() > maxResult)
         return { false, QString(),

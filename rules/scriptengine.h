@@ -74,4 +74,5 @@ private:
     std::unique_ptr<QJSEngine> engine;
     std::unique_ptr<ScriptWatchdog::Watch> watch;
     QHash<QString, Compiled> scripts;
+    bool sandboxed = false;
 };

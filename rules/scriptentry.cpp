@@ -19,6 +19,11 @@ void noteProblem(ChainNotes &notes, const QString &problem)
 
 } // namespace
 
+std::unique_ptr<RuleEntry> ScriptEntry::clone() const
+{
+    return std::make_unique<ScriptEntry>(*this);
+}
+
 QString ScriptEntry::applyTo(
     const QString &name, int index, const RuleContext &context, ChainNotes &notes) const
 {

@@ -16,7 +16,11 @@ struct FileMetadata;
 class ScriptEntry final : public RuleEntry
 {
 public:
-    QString applyTo(const QString &name, int index, const RuleContext &context, ChainNotes &notes) const;
+    // The copy shares nothing: each thread compiles the script in its own engine.
+    std::unique_ptr<RuleEntry> clone() const override;
+
+    QString applyTo(
+        const QString &name, int index, const RuleContext &context, ChainNotes &notes) const;
     // The script's first line that is not empty, shortened, and " / Fields" (translated in
     // context "Rules") when it gets the fields.
     QString describe() const;

@@ -49,8 +49,8 @@ ScriptPage::ScriptPage(QWidget *parent)
     grid->addWidget(labelProblem, 2, 1);
     Rules::addRow(grid, 3, labelExample, labelExampleText);
     grid->setRowStretch(0, 1);
-    connect(plainTextEditScript, &QPlainTextEdit::textChanged, checkLater,
-        qOverload<>(&QTimer::start));
+    connect(
+        plainTextEditScript, &QPlainTextEdit::textChanged, checkLater, qOverload<>(&QTimer::start));
     connect(checkBoxFields, &QCheckBox::toggled, checkLater, qOverload<>(&QTimer::start));
     connect(checkLater, &QTimer::timeout, this, &ScriptPage::check);
 }
@@ -113,13 +113,14 @@ void ScriptPage::markLine(int line)
 
 QString ScriptPage::helpText()
 {
-    return QCoreApplication::translate("Rules", "The body of a JavaScript function that returns the new name as a text. It gets "
-              "name (the name so far), stem and ext (the name split at its last dot), index (the "
-              "row, from 0), folderIndex (the place in its folder, from 0), folder, original (the "
-              "name before the rules) and, when asked for, fields (dateTaken, cameraMaker, "
-              "cameraModel, width, height, artist, album, title, track, year, modified, size). "
-              "Only the language's own objects are there: no files, network or programs. A "
-              "name that takes longer than %1 ms is stopped.")
+    return QCoreApplication::translate("Rules",
+        "The body of a JavaScript function that returns the new name as a text. It gets "
+        "name (the name so far), stem and ext (the name split at its last dot), index (the "
+        "row, from 0), folderIndex (the place in its folder, from 0), folder, original (the "
+        "name before the rules) and, when asked for, fields (dateTaken, cameraMaker, "
+        "cameraModel, width, height, artist, album, title, track, year, modified, size). "
+        "Only the language's own objects are there: no files, network or programs. A "
+        "name that takes longer than %1 ms is stopped.")
         .arg(ScriptEngine::budgetMs);
 }
 
@@ -129,16 +130,20 @@ void ScriptPage::retranslate()
     plainTextEditScript->setAccessibleName(QCoreApplication::translate("Rules", "Script"));
     plainTextEditScript->setToolTip(helpText());
     plainTextEditScript->setWhatsThis(helpText());
-    plainTextEditScript->setPlaceholderText(
-        QCoreApplication::translate("Rules", "return stem.toUpperCase() + (ext ? '.' + ext : '');"));
-    checkBoxFields->setText(QCoreApplication::translate("Rules", "Give the script the file's fields"));
-    checkBoxFields->setAccessibleName(QCoreApplication::translate("Rules", "Give the script the file's fields"));
-    checkBoxFields->setToolTip(
-        QCoreApplication::translate("Rules", "The script gets the object fields with the file's date taken, camera, artist and "
-           "more; the run waits until they are read"));
-    labelProblem->setToolTip(QCoreApplication::translate("Rules", "Why the script cannot rename the example file"));
+    plainTextEditScript->setPlaceholderText(QCoreApplication::translate(
+        "Rules", "return stem.toUpperCase() + (ext ? '.' + ext : '');"));
+    checkBoxFields->setText(
+        QCoreApplication::translate("Rules", "Give the script the file's fields"));
+    checkBoxFields->setAccessibleName(
+        QCoreApplication::translate("Rules", "Give the script the file's fields"));
+    checkBoxFields->setToolTip(QCoreApplication::translate("Rules",
+        "The script gets the object fields with the file's date taken, camera, artist and "
+        "more; the run waits until they are read"));
+    labelProblem->setToolTip(
+        QCoreApplication::translate("Rules", "Why the script cannot rename the example file"));
     labelExample->setText(QCoreApplication::translate("Rules", "Example"));
     labelExampleText->setAccessibleName(QCoreApplication::translate("Rules", "Example"));
-    labelExampleText->setToolTip(QCoreApplication::translate("Rules", "What the script makes of the current file's name"));
+    labelExampleText->setToolTip(
+        QCoreApplication::translate("Rules", "What the script makes of the current file's name"));
     check();
 }

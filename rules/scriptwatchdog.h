@@ -34,7 +34,7 @@ public:
     private:
         friend class ScriptWatchdog;
         QJSEngine *engine;
-        std::atomic<qint64> deadlineNs { 0 };
+        std::atomic<qint64> deadlineNs{ 0 };
         std::mutex mutex;
         bool interrupted = false;
     };

@@ -4,6 +4,7 @@
 #include "mainwindow/mainwindow.h"
 #include "rules/replaceentry.h"
 #include "rules/rulechainxml.h"
+#include "rules/scriptentry.h"
 
 #include <QAction>
 #include <QDir>
@@ -183,6 +184,21 @@ private Q_SLOTS:
             undone.out.startsWith("Total 2\nRenamed back 2\nFailed 0\n"), undone.out.constData());
         QCOMPARE(names(), (QStringList{ u"a1.txt"_s, u"a2.txt"_s, u"c.txt"_s }));
         QCOMPARE(run({ u"undo"_s }).status, 3);
+    }
+
+    // A chain saved with a Script rule, run by the command; a failing script marks its file.
+    void presetWithAScript()
+    {
+        ScriptEntry entry;
+        entry.code
+            = u"if (stem == 'bad') throw new Error('no');\nvar m = name.match(/^(.*)\\.S(\\d+)E(\\d+)/);\nreturn m ? m[1] + ' ' + Number(m[2]) + 'x' + m[3] : name;"_s;
+        writeFile(dataDir + u"/presets/episodes.xml"_s, RuleChainXml::write({ &entry }));
+        makeFiles({ u"Show.S01E02.720p.mkv"_s, u"bad.mkv"_s });
+        const Result result
+            = run({ u"rename"_s, u"--preset"_s, u"episodes"_s, u"--yes"_s, files->path() });
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.out.contains("failed on line 1: Error: no"), result.out.constData());
+        QCOMPARE(names(), (QStringList{ u"Show 1x02"_s, u"bad.mkv"_s }));
     }
 
     // A file outside the list holds one new name: that file fails, the others are renamed.

@@ -382,8 +382,8 @@ void TestLanguages::germanCatalogueRetextsMainWindow()
     QCOMPARE(comboTexts(combo),
         QStringList({ QStringLiteral("Ersetzen"), QStringLiteral("Groß-/Kleinschreibung"),
             QStringLiteral("Kürzen"), QStringLiteral("Metadaten einfügen"),
-            QStringLiteral("Nummerieren"), QStringLiteral("Text einfügen"),
-            QStringLiteral("Vorlage") }));
+            QStringLiteral("Nummerieren"), QStringLiteral("Skript"),
+            QStringLiteral("Text einfügen"), QStringLiteral("Vorlage") }));
     QCOMPARE(combo->currentText(), QStringLiteral("Nummerieren"));
     QCOMPARE(pages->currentIndex(), 4);
 
@@ -397,7 +397,8 @@ void TestLanguages::germanCatalogueRetextsMainWindow()
     QCOMPARE(comboTexts(combo),
         QStringList({ QStringLiteral("Change Case"), QStringLiteral("Enumerate"),
             QStringLiteral("Format"), QStringLiteral("Insert Metadata"),
-            QStringLiteral("Insert Text"), QStringLiteral("Replace"), QStringLiteral("Trim") }));
+            QStringLiteral("Insert Text"), QStringLiteral("Replace"), QStringLiteral("Script"),
+            QStringLiteral("Trim") }));
     QCOMPARE(combo->currentText(), QStringLiteral("Enumerate"));
     QCOMPARE(pages->currentIndex(), 4);
 }

@@ -53,7 +53,7 @@ public:
 };
 
 const QStringList englishOrder = { u"Change Case"_s, u"Enumerate"_s, u"Format"_s,
-    u"Insert Metadata"_s, u"Insert Text"_s, u"Replace"_s, u"Trim"_s };
+    u"Insert Metadata"_s, u"Insert Text"_s, u"Replace"_s, u"Script"_s, u"Trim"_s };
 
 } // namespace
 
@@ -450,7 +450,7 @@ void TestRuleList::languageChangeKeepsShownKind()
     QVERIFY(QCoreApplication::installTranslator(&translator));
     QTRY_COMPARE(chooserTexts(),
         QStringList({ u"Einfügen"_s, u"Ersetzen"_s, u"Format"_s, u"Kürzen"_s, u"Metadaten"_s,
-            u"Nummerieren"_s, u"Schreibweise"_s }));
+            u"Nummerieren"_s, u"Schreibweise"_s, u"Script"_s }));
     QCOMPARE(chooser->currentText(), u"Kürzen"_s);
     QCOMPARE(pages->currentIndex(), 1);
     QCOMPARE(tree->topLevelItem(0)->text(0), u"Kürzen"_s);

@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh; uses sudo when not run as root.
 set -euo pipefail
 
-parlevo_packages=(cmake g++ make qt6-base-dev qt6-5compat-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
+parlevo_packages=(cmake g++ make qt6-base-dev qt6-5compat-dev qt6-declarative-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
                   qt6-l10n-tools qt6-translations-l10n libgl-dev fonts-dejavu-core
                   pkg-config libexiv2-dev libtag1-dev libicu-dev libpcre2-dev libxxhash-dev zlib1g-dev
                   libheif-dev libavformat-dev)

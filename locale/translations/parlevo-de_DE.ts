@@ -2214,6 +2214,38 @@
         <source>Write the camera&apos;s fractions of a second where the date format has zzz, so the photos of a burst get names of their own</source>
         <translation>Die Sekundenbruchteile der Kamera dort schreiben, wo das Datumsformat zzz enthält, damit die Fotos einer Serie eigene Namen bekommen</translation>
     </message>
+    <message>
+        <source>Fields</source>
+        <translation>Felder</translation>
+    </message>
+    <message>
+        <source>The body of a JavaScript function that returns the new name as a text. It gets name (the name so far), stem and ext (the name split at its last dot), index (the row, from 0), folderIndex (the place in its folder, from 0), folder, original (the name before the rules) and, when asked for, fields (dateTaken, cameraMaker, cameraModel, width, height, artist, album, title, track, year, modified, size). Only the language&apos;s own objects are there: no files, network or programs. A name that takes longer than %1 ms is stopped.</source>
+        <translation>Der Rumpf einer JavaScript-Funktion, die den neuen Namen als Text zurückgibt. Sie erhält name (den bisherigen Namen), stem und ext (den Namen am letzten Punkt geteilt), index (die Zeile, ab 0), folderIndex (die Stelle im Ordner, ab 0), folder, original (den Namen vor den Regeln) und, wenn gewünscht, fields (dateTaken, cameraMaker, cameraModel, width, height, artist, album, title, track, year, modified, size). Nur die Objekte der Sprache selbst sind da: keine Dateien, kein Netzwerk, keine Programme. Ein Name, der länger als %1 ms braucht, wird abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>Skript</translation>
+    </message>
+    <message>
+        <source>return stem.toUpperCase() + (ext ? &apos;.&apos; + ext : &apos;&apos;);</source>
+        <translation>return stem.toUpperCase() + (ext ? &apos;.&apos; + ext : &apos;&apos;);</translation>
+    </message>
+    <message>
+        <source>Give the script the file&apos;s fields</source>
+        <translation>Dem Skript die Felder der Datei geben</translation>
+    </message>
+    <message>
+        <source>The script gets the object fields with the file&apos;s date taken, camera, artist and more; the run waits until they are read</source>
+        <translation>Das Skript erhält das Objekt fields mit Aufnahmedatum, Kamera, Interpret und mehr; der Lauf wartet, bis sie gelesen sind</translation>
+    </message>
+    <message>
+        <source>Why the script cannot rename the example file</source>
+        <translation>Warum das Skript die Beispieldatei nicht umbenennen kann</translation>
+    </message>
+    <message>
+        <source>What the script makes of the current file&apos;s name</source>
+        <translation>Was das Skript aus dem Namen der aktuellen Datei macht</translation>
+    </message>
 </context>
 <context>
     <name>RunJournal</name>
@@ -2322,6 +2354,77 @@
     <message>
         <source>Processed</source>
         <translation>Verarbeitet</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptEngine</name>
+    <message>
+        <source>nothing</source>
+        <translation>nichts</translation>
+    </message>
+    <message>
+        <source>null</source>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>wahr oder falsch</translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <translation>eine Liste</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>ein Objekt</translation>
+    </message>
+    <message>
+        <source>Scripts cannot run here: their sandbox is missing.</source>
+        <translation>Skripte können hier nicht laufen: Ihre Sandbox fehlt.</translation>
+    </message>
+    <message>
+        <source>The script takes too long to compile.</source>
+        <translation>Das Übersetzen des Skripts dauert zu lange.</translation>
+    </message>
+    <message>
+        <source>The script does not compile</source>
+        <translation>Das Skript lässt sich nicht übersetzen</translation>
+    </message>
+    <message>
+        <source>The script does not compile.</source>
+        <translation>Das Skript lässt sich nicht übersetzen.</translation>
+    </message>
+    <message>
+        <source>The script ran over its time of %1 ms on %2 names; it is not run again until it changes.</source>
+        <translation>Das Skript hat bei %2 Namen seine Zeit von %1 ms überschritten; es läuft erst wieder, wenn es geändert wird.</translation>
+    </message>
+    <message>
+        <source>The script ran over its time of %1 ms and was stopped.</source>
+        <translation>Das Skript hat seine Zeit von %1 ms überschritten und wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The script failed</source>
+        <translation>Das Skript ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The script returned %1, not a text.</source>
+        <translation>Das Skript hat %1 zurückgegeben, keinen Text.</translation>
+    </message>
+    <message>
+        <source>The script returned a name of %1 characters; at most %2 are taken.</source>
+        <translation>Das Skript hat einen Namen mit %1 Zeichen zurückgegeben; höchstens %2 werden übernommen.</translation>
+    </message>
+    <message>
+        <source>%1 on line %2: %3</source>
+        <translation>%1 in Zeile %2: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

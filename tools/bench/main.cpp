@@ -32,6 +32,8 @@
 //             runs it alone
 //   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
 //             descending (the sizes read on the worker thread)
+//   script    names through a Script rule of one line, on one thread (see commands.h)
+//   command   "parlevo rename --dry-run" on a folder, as a process, scan, plan and table
 // With --tags it measures only the metadata workers' memory: 300 songs with a 60 MiB ID3v2 tag
 // of text each read at once by a metadata cache, with its memory budget and without, each
 // printing its time and the process's peak resident memory during the reads.
@@ -41,6 +43,7 @@
 // the rounds.
 
 #include "collide.h"
+#include "commands.h"
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "engine/filerenamer.h"
@@ -1183,6 +1186,9 @@ int main(int argc, char **argv)
             measureJournal(count);
             if (!Bench::measureCollide(count, base))
                 std::printf("warning: the collide phase did not plan or name as expected\n");
+            Bench::measureScript(count);
+            if (!Bench::measureCommand(count, base))
+                std::printf("warning: the command's dry run failed\n");
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
             for (const char *kind : { "jpg", "heic", "mp4" }) {
