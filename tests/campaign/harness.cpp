@@ -37,20 +37,20 @@ void say(const QByteArray &line)
     std::fflush(stdout);
 }
 
-bool armKill(const QString &spec)
+bool armKill(const QString &killPoint)
 {
-    const int colon = int(spec.indexOf(u':'));
+    const int colon = int(killPoint.indexOf(u':'));
     bool ok = false;
-    const int at = spec.mid(colon + 1).toInt(&ok);
+    const int at = killPoint.mid(colon + 1).toInt(&ok);
     if (colon < 0 || !ok || at < 0)
         return false;
     const auto tick = [at] {
         if (counted.fetch_add(1) >= at)
             std::raise(SIGKILL);
     };
-    if (spec.startsWith(QLatin1String("step:")))
+    if (killPoint.startsWith(QLatin1String("step:")))
         RenameRun::setBeforeStepHook([tick](int) { tick(); });
-    else if (spec.startsWith(QLatin1String("write:")))
+    else if (killPoint.startsWith(QLatin1String("write:")))
         JournalStore::setWriteHook([tick](const QString &) {
             tick();
             return true;
