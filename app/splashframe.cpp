@@ -4,7 +4,6 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QPainter>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -85,7 +84,11 @@ void showSplash(const QString &text, const QPixmap &picture)
     // blocking before that leaves an empty frame on the screen for the whole pause.
     if (!picture.isNull())
         splash->waitUntilPainted(exposeTimeoutMs);
-    QThread::msleep(shownMs);
+    // The pause keeps the event loop going, so the window behind paints and timers run; only
+    // input waits, so that a click does not reach the window behind the splash.
+    QEventLoop pause;
+    QTimer::singleShot(shownMs, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
     splash->setWindowOpacity(0.0);
     delete splash;
 }

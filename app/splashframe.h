@@ -42,7 +42,7 @@ private:
 };
 
 // Shows a SplashFrame with the picture and the text, waits (a few hundred milliseconds at most)
-// until the window system shows it painted, then keeps it for 1500 ms, blocking the calling
-// thread without processing events, and destroys it. A null picture shows nothing but still
-// waits the 1500 ms.
+// until the window system shows it painted, then keeps it for 1500 ms and destroys it. Returns
+// after that; meanwhile the event loop runs without user input, so the windows behind it paint
+// and timers fire. A null picture shows nothing but still waits the 1500 ms.
 void showSplash(const QString &text, const QPixmap &picture);

@@ -132,6 +132,7 @@ private Q_SLOTS:
     void brokenSettingsFileKeptAndTold();
     void failedSaveToldAtClose();
     void splashFrameDrawsTextAboveMargins();
+    void splashPauseServesEventLoop();
 
 private:
     std::unique_ptr<Application> startApplication();
@@ -420,6 +421,39 @@ void TestStartup::splashFrameDrawsTextAboveMargins()
     QVERIFY2(ink.bottom() < 100 && ink.bottom() >= 100 - metrics.descent() - 6,
         qPrintable(QString::number(ink.bottom())));
     QVERIFY(ink.height() > metrics.height());
+}
+
+void TestStartup::splashPauseServesEventLoop()
+{
+    QApplication app(savedArgc, savedArgv);
+    // A timer due as soon as the splash has painted fires while the splash is still up: the pause
+    // runs the event loop (the window behind repaints) rather than sleeping through it.
+    struct Watcher : QObject
+    {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *frame = qobject_cast<SplashFrame *>(watched);
+            if (frame && event->type() == QEvent::Show) {
+                connect(frame, &SplashFrame::painted, this, [this, frame] {
+                    QTimer::singleShot(0, this, [this, frame] {
+                        firedWhileShown
+                            = QApplication::topLevelWidgets().contains(frame) && frame->isVisible();
+                        fired = true;
+                    });
+                });
+            }
+            return false;
+        }
+        bool fired = false;
+        bool firedWhileShown = false;
+    } watcher;
+    app.installEventFilter(&watcher);
+    QPixmap picture(120, 60);
+    picture.fill(Qt::green);
+    showSplash(u"Version: 1"_s, picture);
+    app.removeEventFilter(&watcher);
+    QTRY_VERIFY(watcher.fired);
+    QVERIFY(watcher.firedWhileShown);
 }
 
 int main(int argc, char **argv)
