@@ -1,4 +1,5 @@
 #include "collide.h"
+#include "workfolder.h"
 
 #include "engine/foldercontents.h"
 #include "engine/namelistmatch.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -43,7 +43,7 @@ double planSeconds(const QVector<RenameRequest> &requests, const QString &folder
 
 bool Bench::measureCollide(int count, const QString &base)
 {
-    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    Bench::WorkFolder work(base);
     if (!work.isValid())
         return false;
     const QString folder = work.path();

@@ -1,12 +1,15 @@
 // parlevo-bench: how fast the real main window acquires, previews and renames many files.
 //
-//   parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--collide | --format]
+//   parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S]
+//                 [--collide | --format]
+//   parlevo-bench --scale [--files N ...] [--dir FOLDER]
 //   parlevo-bench --tags [--dir FOLDER]
 //
 // Without --files it measures 10,000 and then 100,000 files; --rounds repeats the whole
 // measurement K times, as the file system's speed varies from one run to the next. For each count
-// it creates the files in a temporary folder (below FOLDER, the system's temporary folder by
-// default) and measures, on the offscreen platform:
+// it makes one tree of empty files and two copies of it in a folder of its own (below FOLDER, the
+// system's temporary folder by default), which every main phase uses in turn and which the run's
+// undo leaves as it was made, and measures, on the offscreen platform:
 //   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included
 //   drop      a fifth as many single files (20,000 of 100,000) dropped on an empty list at once,
 //             as one drop of their URLs, until the last row is in
@@ -37,10 +40,15 @@
 // With --tags it measures only the metadata workers' memory: 300 songs with a 60 MiB ID3v2 tag
 // of text each read at once by a metadata cache, with its memory budget and without, each
 // printing its time and the process's peak resident memory during the reads.
-// Each phase prints the files it handled per second, scan and drop also the longest time the
-// window's event loop went without serving a 5 ms timer (how long the window would not have
-// reacted); the last line compares rename with baseline at the largest count, as the median of
-// the rounds.
+// Each phase prints the files it handled per second, the longest time the window's event loop
+// went without serving a 5 ms timer (how long the window would not have reacted) and the peak
+// resident memory so far; the last line compares rename with baseline at the largest count, as
+// the median of the rounds. The metadata and format phases, whose files have content, take at
+// most 100,000 files. Each phase has a share of time (--phase-seconds; by default a minute, and
+// 180 s at a million files): a phase still running then is cancelled as a user would cancel it and says so
+// in a line of its own. --scale measures the main phases only, at 10,000, 100,000 and 1,000,000
+// files (or the counts given), and prints them side by side with the ratio of each rate to the
+// one at the count before.
 
 #include "collide.h"
 #include "commands.h"
@@ -51,10 +59,13 @@
 #include "engine/journalstore.h"
 #include "engine/renameplan.h"
 #include "engine/runjournal.h"
+#include "filesets.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
 #include "metadata/metadatacache.h"
+#include "phasedeadline.h"
 #include "rules/ruleentry.h"
+#include "workfolder.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -102,6 +113,9 @@
 
 namespace {
 
+// The metadata and format phases' files at most.
+constexpr int contentFilesAtMost = 100000;
+
 struct Figures
 {
     int folderFiles = 0;
@@ -127,35 +141,8 @@ struct Figures
     double sortBySizeSeconds = 0;
     double sortStallMs = 0;
     qint64 peakKb = 0; // resident high-water mark of the scan, preview, run and undo
+    QStringList cancelled; // the phases that did not finish in their share of time
 };
-
-// IMG_000123.JPG and the like, 100 files per folder two levels down; one in ten has an
-// extension that the filter "*.jpg;*.png" does not take.
-void createFiles(const QString &root, int count)
-{
-    static const char *const extensions[]
-        = { ".JPG", ".jpg", ".png", ".PNG", ".Jpg", ".jpg", ".JPG", ".png", ".jpg", ".txt" };
-    QString folder;
-    for (int i = 0; i < count; ++i) {
-        if (i % 100 == 0) {
-            folder = root
-                + QStringLiteral("/set%1/part%2")
-                      .arg(i / 1000, 3, 10, QLatin1Char('0'))
-                      .arg(i / 100 % 10);
-            QDir().mkpath(folder);
-        }
-        const QString name = QStringLiteral("IMG_%1").arg(i, 6, 10, QLatin1Char('0'))
-            + QLatin1String(extensions[i % 10]);
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-        if (fd >= 0) {
-            const QByteArray content = name.toUtf8();
-            if (::write(fd, content.constData(), size_t(content.size())) < 0)
-                std::perror("write");
-            ::close(fd);
-        }
-    }
-}
 
 QWidget *pageCell(MainWindow &window, const QString &kind, int row, int column)
 {
@@ -396,16 +383,66 @@ void measureJournal(int count)
 // f_1 ... f_N in one folder, and the bare loop's renames f_i -> f_(i+1) from the far end.
 RenamePairs createShiftFiles(const QString &folder, int count)
 {
-    QDir().mkpath(folder);
     RenamePairs pairs;
+    const QByteArray prefix = QFile::encodeName(folder) + "/f_";
+    const int dir = QDir().mkpath(folder)
+        ? ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+        : -1;
+    if (dir < 0)
+        return pairs;
+    pairs.reserve(size_t(count));
+    char name[24];
     for (int i = count; i >= 1; --i) {
-        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/f_%1").arg(i));
-        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        std::snprintf(name, sizeof name, "f_%d", i);
+        const int fd = ::openat(dir, name, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
         if (fd >= 0)
             ::close(fd);
-        pairs.emplace_back(path, QFile::encodeName(folder + QStringLiteral("/f_%1").arg(i + 1)));
+        pairs.emplace_back(prefix + QByteArray::number(i), prefix + QByteArray::number(i + 1));
     }
+    ::close(dir);
     return pairs;
+}
+
+// The process's resident memory in KiB: its high-water mark (VmHWM) or now (VmRSS).
+qint64 residentKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLongLong();
+    }
+    return -1;
+}
+
+// Starts the high-water mark again from the memory resident now.
+void resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// One phase's line: its rate, its longest event-loop gap and the process's peak resident memory
+// so far; or that it did not finish in its share of time.
+void printPhase(const char *phase, int files, double seconds, double gapMs,
+    const Bench::PhaseDeadline &deadline, Figures *figures = nullptr)
+{
+    if (!deadline.finishedInTime()) {
+        if (figures)
+            figures->cancelled.append(QString::fromLatin1(phase));
+        return;
+    }
+    std::printf("%s: %d files in %.2f s, %.0f files/s, longest event-loop gap %.1f ms, peak "
+                "resident %.0f MB\n",
+        phase, files, seconds, seconds > 0 ? files / seconds : 0.0, gapMs,
+        double(residentKb("VmHWM:")) / 1024);
+    std::fflush(stdout);
 }
 
 // The shift f_1 ... f_N -> f_2 ... f_(N+1) in one folder through the window: every target is
@@ -413,7 +450,7 @@ RenamePairs createShiftFiles(const QString &folder, int count)
 // Prints the run's rate against the bare loop, bracketed like the rename phase.
 bool measureShift(int count, const QString &base)
 {
-    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    Bench::WorkFolder work(base);
     if (!work.isValid())
         return false;
     const QString folder = work.filePath(QStringLiteral("shift"));
@@ -449,8 +486,11 @@ bool measureShift(int count, const QString &base)
     directions.at(1)->setChecked(true);
     add->click();
 
+    const Bench::PhaseDeadline deadline("shift", Bench::PhaseDeadline::shareFor(count));
     const Bracketed shift
         = bracketed(before, after, [&window] { window.on_buttonRename_clicked(); });
+    if (!deadline.finishedInTime())
+        return true;
     std::printf("shift: %.0f files/s, bare loop %.0f files/s, shift/baseline %.2f (%s), longest "
                 "event-loop gap %.1f ms\n",
         count / shift.seconds, count / shift.bareSeconds, shift.bareSeconds / shift.seconds,
@@ -461,61 +501,69 @@ bool measureShift(int count, const QString &base)
         && !QFile::exists(folder + QStringLiteral("/f_1"));
 }
 
-// The sort phase: by name, then by size descending, with the longest event-loop gap of both.
-bool measureSort(int count, const QString &base, Figures &figures)
+// The sort phase on a window of its own over the photo tree: by name, then by size descending,
+// with the longest event-loop gap of both.
+void measureSort(const QString &folder, Figures &figures)
 {
-    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
-    if (!work.isValid())
-        return false;
-    createFiles(work.path(), count);
     MainWindow window;
     window.setupWindow();
     window.show();
     QCoreApplication::processEvents();
-    window.acquireFiles(work.path());
+    window.acquireFiles(folder);
     const int rows
         = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"))->count();
+    const Bench::PhaseDeadline deadline("sort", Bench::PhaseDeadline::shareFor(rows));
     StallMeter stall;
     QElapsedTimer clock;
     clock.start();
     window.sortFiles(FileSort::Key::Name, false);
     figures.sortByNameSeconds = secondsOf(clock);
     clock.restart();
-    window.sortFiles(FileSort::Key::Size, true);
+    if (!deadline.expired())
+        window.sortFiles(FileSort::Key::Size, true);
     figures.sortBySizeSeconds = secondsOf(clock);
     figures.sortStallMs = stall.stop();
+    if (!deadline.finishedInTime()) {
+        figures.cancelled.append(QStringLiteral("sort"));
+        return;
+    }
     std::printf("sort: %d rows, by name %.0f ms, by size descending %.0f ms, longest event-loop "
-                "gap %.1f ms\n",
+                "gap %.1f ms, peak resident %.0f MB\n",
         rows, figures.sortByNameSeconds * 1000, figures.sortBySizeSeconds * 1000,
-        figures.sortStallMs);
-    return true;
+        figures.sortStallMs, double(residentKb("VmHWM:")) / 1024);
 }
 
-// Until the preview's names and plan, worked out on the naming worker, are all shown.
-void waitForPreview(MainWindow &window)
+// Until the preview's names and plan, worked out on the naming worker, are all shown, or the
+// phase's time is up.
+void waitForPreview(MainWindow &window, const Bench::PhaseDeadline *deadline = nullptr)
 {
-    while (window.previewBusy())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (window.previewBusy() && !(deadline && deadline->expired()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 }
 
 void measureScan(MainWindow &window, const QString &folder, Figures &figures)
 {
+    const Bench::PhaseDeadline deadline(
+        "scan", Bench::PhaseDeadline::shareFor(figures.folderFiles));
     StallMeter stall;
     QElapsedTimer clock;
     clock.start();
     window.acquireFiles(folder);
     figures.scanSeconds = secondsOf(clock);
     figures.scanStallMs = stall.stop();
+    figures.rows = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"))->count();
+    printPhase("scan", figures.rows, figures.scanSeconds, figures.scanStallMs, deadline, &figures);
 }
 
-// One drop of every file below the folder, each as its own URL, on a window of its own.
+// One drop of every file of a photo tree of count files, each as its own URL, on a window of
+// its own.
 void measureDrop(const QString &folder, int count, Figures &figures)
 {
-    createFiles(folder, count);
+    Bench::createPhotoTree(folder, count);
     QList<QUrl> urls;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        urls.append(QUrl::fromLocalFile(files.next()));
+    urls.reserve(count);
+    for (int i = 0; i < count; ++i)
+        urls.append(QUrl::fromLocalFile(folder + QLatin1Char('/') + Bench::photoTreePath(i)));
     figures.droppedFiles = int(urls.size());
     QMimeData data;
     data.setUrls(urls);
@@ -530,6 +578,7 @@ void measureDrop(const QString &folder, int count, Figures &figures)
     QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
 
+    const Bench::PhaseDeadline deadline("drop", Bench::PhaseDeadline::shareFor(count));
     StallMeter stall;
     QElapsedTimer clock;
     clock.start();
@@ -540,59 +589,39 @@ void measureDrop(const QString &folder, int count, Figures &figures)
     figures.dropSeconds = secondsOf(clock);
     figures.dropStallMs = stall.stop();
     figures.dropRows = list->count();
-}
-
-void printAcquisition(const Figures &figures)
-{
-    std::printf("preview: longest event-loop gap %.1f ms\n", figures.previewStallMs);
-    std::printf("scan: longest event-loop gap %.1f ms\n", figures.scanStallMs);
-    std::printf("drop: %d files in %.3f s, %.0f files/s, longest event-loop gap %.1f ms\n",
-        figures.dropRows, figures.dropSeconds,
-        figures.dropSeconds > 0 ? figures.dropRows / figures.dropSeconds : 0.0,
-        figures.dropStallMs);
+    printPhase(
+        "drop", figures.dropRows, figures.dropSeconds, figures.dropStallMs, deadline, &figures);
     if (figures.dropRows != figures.droppedFiles)
         std::printf("warning: %d files dropped, %d rows\n", figures.droppedFiles, figures.dropRows);
 }
 
-// The process's resident memory in KiB: its high-water mark (VmHWM) or now (VmRSS).
-qint64 residentKb(const char *field)
+// The preview of every row under the three rules, until the window is idle again.
+void measurePreview(MainWindow &window, Figures &figures)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLongLong();
-    }
-    return -1;
+    window.findChild<QPushButton *>(QStringLiteral("buttonPreview"))->setChecked(true);
+    // What the rules' pages and the scan left for the event loop is not the preview's.
+    QCoreApplication::processEvents();
+    const Bench::PhaseDeadline deadline("preview", Bench::PhaseDeadline::shareFor(figures.rows));
+    StallMeter stall;
+    QElapsedTimer clock;
+    clock.start();
+    window.on_buttonPreview_clicked();
+    waitForPreview(window, &deadline);
+    // Until the window is idle again: what the preview left for the event loop counts too.
+    QCoreApplication::processEvents();
+    figures.previewSeconds = secondsOf(clock);
+    figures.previewStallMs = stall.stop();
+    printPhase("preview", figures.rows, figures.previewSeconds, figures.previewStallMs, deadline,
+        &figures);
 }
 
-// Starts the high-water mark again from the memory resident now.
-void resetResidentPeak()
+// The scan, drop, preview, rename and undo phases over the photo tree below work, on one window;
+// the tree's two copies take the bare loops. The tree is as it was made when this returns.
+bool measureWindow(int count, const Bench::WorkFolder &work, Figures &figures)
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-bool measure(int count, const QString &base, Figures &figures)
-{
-    resetResidentPeak();
-    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
-    if (!work.isValid())
-        return false;
     const QString original = work.filePath(QStringLiteral("files"));
     const QString copyBefore = work.filePath(QStringLiteral("before"));
     const QString copyAfter = work.filePath(QStringLiteral("after"));
-    createFiles(original, count);
-    createFiles(copyBefore, count);
-    createFiles(copyAfter, count);
-    figures.folderFiles = count;
-
     MainWindow window;
     window.setupWindow();
     window.show();
@@ -602,38 +631,57 @@ bool measure(int count, const QString &base, Figures &figures)
         ->setText(QStringLiteral("*.jpg;*.png"));
 
     measureScan(window, original, figures);
-    figures.rows = list->count();
     measureDrop(work.filePath(QStringLiteral("dropped")), count / 5, figures);
-    QElapsedTimer clock;
-    clock.start();
-
     if (!addRules(window)) {
         std::fprintf(stderr, "parlevo-bench: the rule pages are not as expected\n");
         return false;
     }
-    window.findChild<QPushButton *>(QStringLiteral("buttonPreview"))->setChecked(true);
-    // What the rules' pages and the scan left for the event loop is not the preview's.
-    QCoreApplication::processEvents();
-    StallMeter stall;
-    clock.restart();
-    window.on_buttonPreview_clicked();
-    waitForPreview(window);
-    // Until the window is idle again: what the preview left for the event loop counts too.
-    QCoreApplication::processEvents();
-    figures.previewSeconds = secondsOf(clock);
-    figures.previewStallMs = stall.stop();
+    measurePreview(window, figures);
 
     const RenamePairs pairsBefore = baselinePairs(window, list, original, copyBefore);
     const RenamePairs pairsAfter = baselinePairs(window, list, original, copyAfter);
-    const Bracketed run
-        = bracketed(pairsBefore, pairsAfter, [&window] { window.on_buttonRename_clicked(); });
-    figures.baselineFailures = run.bareFailures;
-    figures.renameSeconds = run.seconds;
-    figures.baselineSeconds = run.bareSeconds;
-    figures.report = run.report;
-    figures.renameStallMs = run.stallMs;
-    measureUndo(window, pairsBefore, pairsAfter, figures);
+    {
+        const Bench::PhaseDeadline deadline("rename", Bench::PhaseDeadline::shareFor(count));
+        const Bracketed run
+            = bracketed(pairsBefore, pairsAfter, [&window] { window.on_buttonRename_clicked(); });
+        figures.baselineFailures = run.bareFailures;
+        figures.renameSeconds = run.seconds;
+        figures.baselineSeconds = run.bareSeconds;
+        figures.report = run.report;
+        figures.renameStallMs = run.stallMs;
+        printPhase("rename", figures.rows, figures.renameSeconds, figures.renameStallMs, deadline,
+            &figures);
+    }
+    {
+        const Bench::PhaseDeadline deadline("undo", Bench::PhaseDeadline::shareFor(count));
+        measureUndo(window, pairsBefore, pairsAfter, figures);
+        printPhase(
+            "undo", figures.rows, figures.undoSeconds, figures.undoStallMs, deadline, &figures);
+    }
     figures.peakKb = residentKb("VmHWM:");
+    return true;
+}
+
+// The main phases at count files: one photo tree and its two copies, made once, used by every
+// phase and removed at the end.
+bool measure(int count, const QString &base, Figures &figures)
+{
+    resetResidentPeak();
+    Bench::WorkFolder work(base);
+    if (!work.isValid())
+        return false;
+    QElapsedTimer making;
+    making.start();
+    for (const char *tree : { "files", "before", "after" }) {
+        if (!Bench::createPhotoTree(work.filePath(QString::fromLatin1(tree)), count))
+            return false;
+    }
+    std::printf("== %d files in the folder ==\nfiles: three trees of %d made in %.1f s\n", count,
+        count, secondsOf(making));
+    figures.folderFiles = count;
+    if (!measureWindow(count, work, figures))
+        return false;
+    measureSort(work.filePath(QStringLiteral("files")), figures);
     return true;
 }
 
@@ -779,7 +827,7 @@ void addRuleOfKind(MainWindow &window, const QString &kind)
 // after the kind but for JPEGs.
 bool measureMetadata(int count, const QString &base, const QString &kind)
 {
-    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    Bench::WorkFolder work(base);
     const QString folder = work.filePath(QStringLiteral("photos"));
     if (!work.isValid() || !createMedia(folder, count, kind)) {
         std::fprintf(stderr, "parlevo-bench: cannot make the %s files\n", qPrintable(kind));
@@ -794,6 +842,9 @@ bool measureMetadata(int count, const QString &base, const QString &kind)
     auto *list = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"));
     MetadataCache *cache = window.fileFields();
     const int rows = list->count();
+    const QByteArray phase
+        = kind == QLatin1String("jpg") ? QByteArray("metadata") : "metadata " + kind.toLatin1();
+    const Bench::PhaseDeadline deadline(phase.constData(), Bench::PhaseDeadline::shareFor(rows));
 
     // The preview under a fresh chain of one rule of the kind, added while the preview is off
     // so that the timed click does all the work; the fastest of a few, as one preview of ten
@@ -802,14 +853,14 @@ bool measureMetadata(int count, const QString &base, const QString &kind)
     QElapsedTimer clock;
     const auto fastestPreview = [&](const QString &kind) {
         double fastest = 0;
-        for (int repeat = 0; repeat < 5; ++repeat) {
+        for (int repeat = 0; repeat < 5 && !deadline.expired(); ++repeat) {
             preview->setChecked(false);
             window.onClickedRuleList(8); // clear
             addRuleOfKind(window, kind);
             preview->setChecked(true);
             clock.restart();
             window.on_buttonPreview_clicked();
-            waitForPreview(window);
+            waitForPreview(window, &deadline);
             const double seconds = secondsOf(clock);
             fastest = repeat == 0 ? seconds : std::min(fastest, seconds);
         }
@@ -828,13 +879,13 @@ bool measureMetadata(int count, const QString &base, const QString &kind)
     preview->setChecked(true);
     clock.restart();
     window.on_buttonPreview_clicked();
-    while (!cache->isIdle())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!cache->isIdle() && !deadline.expired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     // The last rows' names and the plan with their marks, as the user sees them at the end.
     QCoreApplication::processEvents();
-    waitForPreview(window);
+    waitForPreview(window, &deadline);
     window.on_buttonPreview_clicked();
-    waitForPreview(window);
+    waitForPreview(window, &deadline);
     const double coldSeconds = secondsOf(clock);
     const int read = cache->filesRead();
     const bool filled = list->count() > 0
@@ -844,8 +895,8 @@ bool measureMetadata(int count, const QString &base, const QString &kind)
     if (cache->filesRead() != read)
         std::printf("warning: the warm previews read %d files\n", cache->filesRead() - read);
 
-    const QByteArray phase
-        = kind == QLatin1String("jpg") ? QByteArray("metadata") : "metadata " + kind.toLatin1();
+    if (!deadline.finishedInTime())
+        return true;
     std::printf("%s: %d %s files, %d read on %d threads%s\n", phase.constData(), rows,
         qPrintable(kind), read, QThread::idealThreadCount(),
         filled ? "" : " (warning: last row has no date)");
@@ -898,7 +949,7 @@ bool measureTagMemory(const QString &base)
 {
     constexpr int songs = 300;
     constexpr int tagBytes = 60 << 20;
-    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    Bench::WorkFolder work(base);
     const QStringList paths
         = createTaggedSongs(work.filePath(QStringLiteral("songs")), songs, tagBytes);
     if (!work.isValid() || paths.isEmpty()) {
@@ -954,7 +1005,7 @@ bool createSmallFiles(const QString &root, int count)
 // (every file hashed, until the last row and the plan are shown) and warm (all hashes cached).
 bool measureFormat(int count, const QString &base)
 {
-    QTemporaryDir work(base + QStringLiteral("/parlevo-bench-XXXXXX"));
+    Bench::WorkFolder work(base);
     const QString folder = work.filePath(QStringLiteral("files"));
     if (!work.isValid() || !createSmallFiles(folder, count)) {
         std::fprintf(stderr, "parlevo-bench: cannot make the files\n");
@@ -969,6 +1020,7 @@ bool measureFormat(int count, const QString &base)
     auto *list = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"));
     MetadataCache *cache = window.fileFields();
     const int rows = list->count();
+    const Bench::PhaseDeadline deadline("format", Bench::PhaseDeadline::shareFor(rows));
     auto *format = qobject_cast<QLineEdit *>(pageCell(window, QStringLiteral("Format"), 0, 1));
     if (!format)
         return false;
@@ -983,11 +1035,11 @@ bool measureFormat(int count, const QString &base)
     QElapsedTimer clock;
     const auto fastestPreview = [&](const QString &text) {
         double fastest = 0;
-        for (int repeat = 0; repeat < 5; ++repeat) {
+        for (int repeat = 0; repeat < 5 && !deadline.expired(); ++repeat) {
             useTemplate(text);
             clock.restart();
             window.on_buttonPreview_clicked();
-            waitForPreview(window);
+            waitForPreview(window, &deadline);
             const double seconds = secondsOf(clock);
             fastest = repeat == 0 ? seconds : std::min(fastest, seconds);
         }
@@ -1017,12 +1069,12 @@ bool measureFormat(int count, const QString &base)
     useTemplate(hashed);
     clock.restart();
     window.on_buttonPreview_clicked();
-    while (!cache->isIdle())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!cache->isIdle() && !deadline.expired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     QCoreApplication::processEvents();
-    waitForPreview(window);
+    waitForPreview(window, &deadline);
     window.on_buttonPreview_clicked();
-    waitForPreview(window);
+    waitForPreview(window, &deadline);
     const double coldSeconds = secondsOf(clock);
     const int hashedFiles = cache->filesHashed();
     const bool filled
@@ -1032,6 +1084,8 @@ bool measureFormat(int count, const QString &base)
         std::printf(
             "warning: the warm previews hashed %d files\n", cache->filesHashed() - hashedFiles);
 
+    if (!deadline.finishedInTime())
+        return true;
     std::printf("format: %d files, %d hashed%s\n", rows, hashedFiles,
         filled ? "" : " (warning: last row has no hash)");
     printRate("format chain", rows, chainSeconds);
@@ -1053,25 +1107,30 @@ void printScale(const std::vector<Figures> &scaled)
         const char *name;
         std::function<double(const Figures &)> value;
         bool rate; // files per second, compared; otherwise a plain figure
+        const char *phase = nullptr; // whose cancel leaves the figure out
     };
     const auto rate = [](int files, double seconds) { return seconds > 0 ? files / seconds : 0.0; };
     const std::vector<Row> rows = {
-        { "scan files/s", [&](const Figures &f) { return rate(f.rows, f.scanSeconds); }, true },
-        { "drop files/s", [&](const Figures &f) { return rate(f.dropRows, f.dropSeconds); }, true },
-        { "preview rows/s", [&](const Figures &f) { return rate(f.rows, f.previewSeconds); },
-            true },
-        { "rename files/s", [&](const Figures &f) { return rate(f.rows, f.renameSeconds); }, true },
-        { "undo files/s", [&](const Figures &f) { return rate(f.rows, f.undoSeconds); }, true },
+        { "scan files/s", [&](const Figures &f) { return rate(f.rows, f.scanSeconds); }, true,
+            "scan" },
+        { "drop files/s", [&](const Figures &f) { return rate(f.dropRows, f.dropSeconds); }, true,
+            "drop" },
+        { "preview rows/s", [&](const Figures &f) { return rate(f.rows, f.previewSeconds); }, true,
+            "preview" },
+        { "rename files/s", [&](const Figures &f) { return rate(f.rows, f.renameSeconds); }, true,
+            "rename" },
+        { "undo files/s", [&](const Figures &f) { return rate(f.rows, f.undoSeconds); }, true,
+            "undo" },
         { "sort by name rows/s",
-            [&](const Figures &f) { return rate(f.rows, f.sortByNameSeconds); }, true },
+            [&](const Figures &f) { return rate(f.rows, f.sortByNameSeconds); }, true, "sort" },
         { "sort by size rows/s",
-            [&](const Figures &f) { return rate(f.rows, f.sortBySizeSeconds); }, true },
-        { "gap scan ms", [](const Figures &f) { return f.scanStallMs; }, false },
-        { "gap drop ms", [](const Figures &f) { return f.dropStallMs; }, false },
-        { "gap preview ms", [](const Figures &f) { return f.previewStallMs; }, false },
-        { "gap rename ms", [](const Figures &f) { return f.renameStallMs; }, false },
-        { "gap undo ms", [](const Figures &f) { return f.undoStallMs; }, false },
-        { "gap sort ms", [](const Figures &f) { return f.sortStallMs; }, false },
+            [&](const Figures &f) { return rate(f.rows, f.sortBySizeSeconds); }, true, "sort" },
+        { "gap scan ms", [](const Figures &f) { return f.scanStallMs; }, false, "scan" },
+        { "gap drop ms", [](const Figures &f) { return f.dropStallMs; }, false, "drop" },
+        { "gap preview ms", [](const Figures &f) { return f.previewStallMs; }, false, "preview" },
+        { "gap rename ms", [](const Figures &f) { return f.renameStallMs; }, false, "rename" },
+        { "gap undo ms", [](const Figures &f) { return f.undoStallMs; }, false, "undo" },
+        { "gap sort ms", [](const Figures &f) { return f.sortStallMs; }, false, "sort" },
         { "peak resident MB", [](const Figures &f) { return double(f.peakKb) / 1024; }, false },
     };
     std::printf("== scale ==\n%-22s", "files in the folder");
@@ -1081,6 +1140,10 @@ void printScale(const std::vector<Figures> &scaled)
     for (const Row &row : rows) {
         std::printf("%-22s", row.name);
         for (size_t i = 0; i < scaled.size(); ++i) {
+            if (row.phase && scaled[i].cancelled.contains(QLatin1String(row.phase))) {
+                std::printf(" %18s", "cancelled");
+                continue;
+            }
             const double value = row.value(scaled[i]);
             const double before = i > 0 ? row.value(scaled[i - 1]) : 0;
             if (row.rate && before > 0)
@@ -1126,10 +1189,13 @@ int main(int argc, char **argv)
             formatOnly = true;
         else if (arguments.at(i) == QLatin1String("--scale"))
             scale = true;
+        else if (arguments.at(i) == QLatin1String("--phase-seconds") && hasValue
+            && arguments.at(i + 1).toInt() > 0)
+            Bench::PhaseDeadline::setShare(arguments.at(++i).toInt());
         else {
             std::fprintf(stderr,
-                "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--collide | "
-                "--format] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
+                "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S] "
+                "[--collide | --format] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
             return 2;
         }
     }
@@ -1160,24 +1226,17 @@ int main(int argc, char **argv)
             Figures figures;
             if (!measure(count, base, figures))
                 return 1;
-            std::printf("== %d files in the folder, %d taken by the filter ==\n",
+            std::printf("summary: %d files in the folder, %d taken by the filter\n",
                 figures.folderFiles, figures.rows);
-            printRate("scan", figures.rows, figures.scanSeconds);
-            printRate("preview", figures.rows, figures.previewSeconds);
-            printRate("rename", figures.rows, figures.renameSeconds);
+            if (!figures.cancelled.isEmpty())
+                std::printf("cancelled: %s\n", qPrintable(figures.cancelled.join(u", ")));
             printRate("baseline", figures.rows, figures.baselineSeconds);
-            printAcquisition(figures);
-            printRate("undo", figures.rows, figures.undoSeconds);
             printRate("undo baseline", figures.rows, figures.undoBaselineSeconds);
             std::printf("undo/baseline: %.2f (%s)\n",
                 figures.undoSeconds > 0 ? figures.undoBaselineSeconds / figures.undoSeconds : 0.0,
                 qPrintable(figures.undoReport.section(QLatin1Char('\n'), 2)));
-            std::printf("rename: longest event-loop gap %.1f ms\n", figures.renameStallMs);
-            std::printf("undo: longest event-loop gap %.1f ms\n", figures.undoStallMs);
             std::printf("peak resident through scan, preview, rename and undo: %.0f MB\n",
                 double(figures.peakKb) / 1024);
-            if (!measureSort(count, base, figures))
-                return 1;
             if (scale) {
                 scaled.push_back(figures);
                 std::fflush(stdout);
@@ -1191,11 +1250,16 @@ int main(int argc, char **argv)
                 std::printf("warning: the command's dry run failed\n");
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
+            // Files with content take long to make and read: these phases stop at a size that
+            // shows their rates.
+            const int contentCount = std::min(count, contentFilesAtMost);
+            if (contentCount < count)
+                std::printf("metadata and format: %d of the %d files\n", contentCount, count);
             for (const char *kind : { "jpg", "heic", "mp4" }) {
-                if (!measureMetadata(count, base, QString::fromLatin1(kind)))
+                if (!measureMetadata(contentCount, base, QString::fromLatin1(kind)))
                     return 1;
             }
-            if (!measureFormat(count, base))
+            if (!measureFormat(contentCount, base))
                 return 1;
             const QString failed = figures.report.section(QLatin1Char('\n'), 2);
             if (failed != QLatin1String("Failed 0") || figures.baselineFailures != 0)
