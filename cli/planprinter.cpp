@@ -28,6 +28,8 @@ const char *jsonStatus(RenamePlan::Status status)
         return "missing";
     case RenamePlan::Status::FolderChanged:
         return "folderChanged";
+    case RenamePlan::Status::CompanionFailed:
+        return "companionFailed";
     }
     return "unknown";
 }

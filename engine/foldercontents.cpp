@@ -41,6 +41,12 @@ bool DiskFolderContents::contains(const QString &folder, const QString &name)
     return Platform::fileIdentity(FileRenamer::joinPath(folder, name)).valid;
 }
 
+const QSet<QString> *DiskFolderContents::allNames(const QString &folder)
+{
+    const Folder &entry = folderAt(folder);
+    return entry.listed ? &entry.names : nullptr;
+}
+
 int DiskFolderContents::nameLimit(const QString &folder)
 {
     Folder &entry = folderAt(folder);

@@ -26,6 +26,12 @@ public:
     // Tells how many names will be asked of a folder, before the first is asked: a folder asked
     // for many names is read once as a whole.
     virtual void expect(const QString &folder, int names) { Q_UNUSED(folder) Q_UNUSED(names) }
+    // Every name of the folder when it has been read as a whole, else null (then ask contains).
+    virtual const QSet<QString> *allNames(const QString &folder)
+    {
+        Q_UNUSED(folder)
+        return nullptr;
+    }
 };
 
 // The folders on disk. A folder asked for many names is listed once; for a few names each is
@@ -43,6 +49,7 @@ public:
     bool isSameEntry(const QString &folder, const QString &name, const QString &other) override;
     Platform::FileIdentity identity(const QString &folder) override;
     void expect(const QString &folder, int names) override;
+    const QSet<QString> *allNames(const QString &folder) override;
 
 private:
     struct Folder

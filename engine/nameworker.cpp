@@ -1,5 +1,7 @@
 #include "engine/nameworker.h"
 
+#include "engine/companionplan.h"
+#include "engine/companionunits.h"
 #include "engine/filerenamer.h"
 #include "engine/foldercontents.h"
 #include "engine/renameplan.h"
@@ -145,6 +147,10 @@ struct NameWorker::Job
     bool wakePosted = false;
     bool prefetched = true;
     DiskFolderContents contents; // the prefetch's, then the plan's
+    // The rows' companion units when the chain renames companions together; made once, by the
+    // first lane.
+    std::once_flag unitsMade;
+    std::unique_ptr<CompanionUnits> units;
 };
 
 NameWorker::NameWorker(QObject *parent)
@@ -200,10 +206,12 @@ quint64 NameWorker::start(NameRequest request)
     next->countFolderRows();
     job = next;
     emittedRows = 0;
-    // Long lists are named in parts side by side; the plan waits for all of them.
+    // Long lists are named in parts side by side; the plan waits for all of them. Companion
+    // files take their leader's name, which an earlier part might not have yet: one part.
     const int rows = int(next->request->rows.size());
-    const int parts
-        = std::clamp(std::min(rows / rowsPerPart, QThread::idealThreadCount()), 1, partsAtMost);
+    const int parts = next->request->options.companions
+        ? 1
+        : std::clamp(std::min(rows / rowsPerPart, QThread::idealThreadCount()), 1, partsAtMost);
     next->lanes.resize(size_t(parts));
     next->partsLeft = parts;
     for (int part = 0; part < parts; ++part)
@@ -306,8 +314,9 @@ void NameWorker::runLane(
         request.folderIdentity = rows.at(i).folderIdentity;
         request.handName = rows.at(i).handName;
     }
-    auto plan = std::make_shared<const RenamePlan>(
-        RenamePlan::build(requests, job->contents, job->request->options));
+    auto plan = std::make_shared<const RenamePlan>(job->units
+            ? CompanionPlan::build(requests, *job->units, job->request->options, job->contents)
+            : RenamePlan::build(requests, job->contents, job->request->options));
     const std::lock_guard lock(job->mutex);
     job->plan = std::move(plan);
     job->ended = true;
@@ -331,6 +340,20 @@ bool NameWorker::nameRows(Job &job, Lane &lane, int from)
     for (const std::unique_ptr<RuleEntry> &entry : lane.chain)
         chain.append(entry.get());
     const QVector<NameRow> &rows = job.request->rows;
+    const RuleChainOptions &options = job.request->options;
+    std::call_once(job.unitsMade, [&job, &rows, &options] {
+        if (!options.companions)
+            return;
+        QVector<QString> folders(rows.size());
+        QVector<QString> names(rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            FileRenamer::PathParts parts = FileRenamer::splitPath(rows.at(i).path);
+            folders[i] = std::move(parts.folder);
+            names[i] = std::move(parts.name);
+        }
+        job.units = std::make_unique<CompanionUnits>(folders, names, options.sidecarExtensions);
+    });
+    const CompanionUnits *units = job.units.get();
     RowFields fields;
     qint64 lastFlush = nowNs();
     for (int i = from; i < lane.end; ++i) {
@@ -346,13 +369,26 @@ bool NameWorker::nameRows(Job &job, Lane &lane, int from)
             && (row.fixedFolderRow < 0 || row.fixedFolderRow == named.folderRow)) {
             named.newName = *row.fixedName;
             named.source = NamedRow::Source::Fixed;
+        } else if (const int leader = units ? units->leaderOf(i) : -1; leader >= 0) {
+            // A companion takes its leader's new base; the leader comes first and is named.
+            const QString own = currentName(row);
+            QString leaderNew;
+            {
+                const std::lock_guard lock(job.mutex);
+                leaderNew = job.results[size_t(leader)].newName;
+                named.pending = job.results[size_t(leader)].pending;
+            }
+            named.newName = CompanionUnits::followerName(currentName(rows.at(leader)), leaderNew,
+                CompanionUnits::baseOf(own, options.sidecarExtensions).size(), own);
         } else {
             fields.currentFields = row.fields.get();
             fields.currentHashes = row.hashes.get();
             ChainNotes notes;
             RuleContext context{ row.path, &fields };
-            context.folderRow = named.folderRow;
-            named.newName = Rules::applyChain(chain, currentName(row), row.row, context, &notes);
+            // A unit is numbered as one file: by its place among the units.
+            context.folderRow = units ? units->folderIndexOf(i) : named.folderRow;
+            const int index = units ? units->chainIndexOf(i) : row.row;
+            named.newName = Rules::applyChain(chain, currentName(row), index, context, &notes);
             named.missing = std::move(notes.missing);
             named.problems = std::move(notes.problems);
             named.pending = notes.pending;

@@ -359,6 +359,8 @@ QString RenamePlan::reason(int index) const
         return tr("The file no longer exists.");
     case Status::FolderChanged:
         return tr("Its folder has been replaced since the file was added.");
+    case Status::CompanionFailed:
+        return tr("A file that moves with it cannot be renamed: %1").arg(other);
     case Status::InvalidName:
         break;
     }

@@ -49,7 +49,8 @@ public:
         DuplicateName, // an earlier row claims the same new name (Item::conflictRow)
         TargetExists, // a file of the new name exists and stays (listed: Item::conflictRow)
         Missing, // the file no longer exists
-        FolderChanged // the folder's path now names another folder, or a link
+        FolderChanged, // the folder's path now names another folder, or a link
+        CompanionFailed // a file that moves with it cannot be renamed (Item::conflictRow)
     };
     enum class Invalid : quint8 {
         None,
@@ -85,6 +86,7 @@ public:
         // another file found under the item's name.
         Platform::FileIdentity fileIdentity;
         int conflictRow = -1;
+        int followsRow = -1; // a companion file: the listed row it moves with
         Status status = Status::Rename;
         Invalid invalid = Invalid::None;
         Resolution resolution = Resolution::None;
@@ -132,6 +134,6 @@ private:
 
     QVector<Item> planItems;
     QVector<Step> planSteps;
-    int statusCounts[7] = {};
+    int statusCounts[8] = {};
     int numbered = 0;
 };

@@ -98,6 +98,7 @@ void MainWindow::setupWindow()
         ui->listWidgetFiles, &ListWidgetFiles::contentChanged, this, &MainWindow::onFileListAdded);
     setupAddingFiles();
     setupSorting();
+    setupCompanionOptions();
     if (dockWidgetExplorer)
         addDockWidget(Qt::RightDockWidgetArea, dockWidgetExplorer);
 

@@ -218,6 +218,9 @@ private:
     // The plan of renaming every row now, waited for behind the progress dialog when it takes
     // long; null when the user cancelled.
     std::shared_ptr<const RenamePlan> planForRun();
+    // The companion switch and the sidecar list edit the chain's options.
+    void setupCompanionOptions();
+    void showCompanionOptions();
     NameWorker *nameWorker = nullptr;
     quint64 namingRequest = 0;
     quint64 namingChain = 0;

@@ -178,6 +178,7 @@ bool MainWindow::takeRuleChain(
         activeRules.append(entry.release());
     chainOptions = options;
     showChainOptions();
+    showCompanionOptions();
     ruleChainChanged();
     refreshRuleTree();
     return true;
@@ -188,6 +189,7 @@ void MainWindow::setRuleChainOptions(const RuleChainOptions &options)
     if (options == chainOptions)
         return;
     chainOptions = options;
+    showCompanionOptions();
     ruleChainChanged();
     on_buttonPreview_clicked();
 }

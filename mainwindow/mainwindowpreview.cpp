@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 #include <QTimer>
@@ -209,14 +210,31 @@ void MainWindow::takeNamedPlan(quint64 request, const std::shared_ptr<const Rena
     if (!ui->buttonPreview->isChecked())
         return;
     ListWidgetFiles *list = ui->listWidgetFiles;
+    // The files that move with each row, listed or not, in the plan's order.
+    QHash<int, QStringList> companions;
+    const QVector<RenamePlan::Item> &items = plan->items();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).followsRow >= 0)
+            companions[items.at(i).followsRow].append(items.at(i).oldName);
+    }
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem *item = list->item(row);
         FileListItem *file = FileListItem::of(item);
         if (!file)
             continue;
         const RenamePlan::Item &planned = plan->items().at(row);
+        QString together;
+        if (planned.followsRow >= 0 && planned.followsRow < items.size())
+            together = tr("Renamed with %1").arg(items.at(planned.followsRow).oldName);
+        else if (const auto found = companions.constFind(row); found != companions.cend())
+            together = tr("Moves with it: %1").arg(found->join(QStringLiteral(", ")));
+        const auto withCompanions = [&together](const QString &note) {
+            return together.isEmpty() ? note
+                : note.isEmpty()      ? together
+                                      : note + QLatin1Char('\n') + together;
+        };
         if (FileListDelegate::isConflict(int(planned.status))) {
-            file->setPlanStatus(int(planned.status), plan->reason(row));
+            file->setPlanStatus(int(planned.status), withCompanions(plan->reason(row)));
             continue;
         }
         // The plan's name is what the run gives: a numbered name, or the old one of a kept file.
@@ -230,7 +248,7 @@ void MainWindow::takeNamedPlan(quint64 request, const std::shared_ptr<const Rena
             ? FileListItem::PlanKind::Numbered
             : planned.byHand ? FileListItem::PlanKind::ByHand
                              : FileListItem::PlanKind::Chain;
-        file->setPlanStatus(int(planned.status), note, kind);
+        file->setPlanStatus(int(planned.status), withCompanions(note), kind);
     }
     list->viewport()->update();
     showPlanSummary(*plan, true);
@@ -333,18 +351,24 @@ void MainWindow::showPlanSummary(const RenamePlan &plan, bool previewing)
     const int conflicts = total - renamed - numbered - unchanged;
     const QString files = total == 1 ? tr("1 file") : tr("%1 files").arg(total);
     const QString failing = conflicts == 1 ? tr("1 conflict") : tr("%1 conflicts").arg(conflicts);
+    QString text;
     if (numbered == 0) {
-        summary->setText(
-            tr("%1: %2 to rename, %3 unchanged, %4")
-                .arg(files, QString::number(renamed), QString::number(unchanged), failing));
-        return;
+        text = tr("%1: %2 to rename, %3 unchanged, %4")
+                   .arg(files, QString::number(renamed), QString::number(unchanged), failing);
+    } else {
+        // Numbering leaves no conflict of taken names; the count of other faults shows when
+        // there are.
+        text = tr("%1: %2 to rename, %3 numbered, %4 unchanged")
+                   .arg(files, QString::number(renamed), QString::number(numbered),
+                       QString::number(unchanged));
+        if (conflicts > 0)
+            text += QStringLiteral(", ") + failing;
     }
-    // Numbering leaves no conflict of taken names; the count of other faults shows when there are.
-    QString text = tr("%1: %2 to rename, %3 numbered, %4 unchanged")
-                       .arg(files, QString::number(renamed), QString::number(numbered),
-                           QString::number(unchanged));
-    if (conflicts > 0)
-        text += QStringLiteral(", ") + failing;
+    // Unlisted companion files are part of the plan's files; the line says how many.
+    const int companions = total - ui->listWidgetFiles->count();
+    if (companions > 0)
+        text += companions == 1 ? tr(" (1 companion file not in the list)")
+                                : tr(" (%1 companion files not in the list)").arg(companions);
     summary->setText(text);
 }
 

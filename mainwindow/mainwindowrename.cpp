@@ -51,17 +51,18 @@ void MainWindow::on_buttonRename_clicked()
     const RenamePlan &plan = run.plan();
     leavePreviewForRun();
 
-    RunReport report(total, true);
+    // Unlisted companion files are files of the run too.
+    RunReport report(int(plan.items().size()), true);
     report.addPlan(plan);
     connect(&run, &RenameRun::outcomesReady, this, [&](const QVector<RenameRun::Outcome> &batch) {
         for (const RenameRun::Outcome &outcome : batch) {
             report.addOutcome(plan, outcome);
             const RenamePlan::Item &item = plan.items().at(outcome.item);
-            // The row follows the file: to its new name, or where it was left.
+            // The row follows the file: to its new name, or where it was left. Companion files
+            // that are not listed come after the rows and have none.
             const QString &now = outcome.renamed ? item.newName : outcome.leftAt;
-            if (!now.isEmpty())
-                list->item(outcome.item)
-                    ->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, now));
+            if (QListWidgetItem *row = list->item(outcome.item); row && !now.isEmpty())
+                row->setData(Qt::UserRole, FileRenamer::joinPath(item.folder, now));
         }
     });
     connect(&run, &RenameRun::folderMoved, this, [list](const QString &before, const QString &now) {

@@ -1276,6 +1276,38 @@
         <source>The names in %1 cannot be read: %2</source>
         <translation>Die Namen in %1 können nicht gelesen werden: %2</translation>
     </message>
+    <message>
+        <source>Rename listed files that share a base name as one, and take their sidecar files along</source>
+        <translation>Aufgelistete Dateien mit gleichem Grundnamen gemeinsam umbenennen und ihre Begleitdateien mitnehmen</translation>
+    </message>
+    <message>
+        <source>Rename companion files</source>
+        <translation>Zugehörige Dateien mit umbenennen</translation>
+    </message>
+    <message>
+        <source>Extensions of the sidecar files that follow their photo even when they are not listed, separated by commas</source>
+        <translation>Endungen der Begleitdateien, die ihrem Foto folgen, auch wenn sie nicht in der Liste stehen, durch Kommas getrennt</translation>
+    </message>
+    <message>
+        <source>Sidecar extensions</source>
+        <translation>Endungen der Begleitdateien</translation>
+    </message>
+    <message>
+        <source>Renamed with %1</source>
+        <translation>Wird mit %1 umbenannt</translation>
+    </message>
+    <message>
+        <source>Moves with it: %1</source>
+        <translation>Wird mit umbenannt: %1</translation>
+    </message>
+    <message>
+        <source> (1 companion file not in the list)</source>
+        <translation> (1 zugehörige Datei nicht in der Liste)</translation>
+    </message>
+    <message>
+        <source> (%1 companion files not in the list)</source>
+        <translation> (%1 zugehörige Dateien nicht in der Liste)</translation>
+    </message>
 </context>
 <context>
     <name>NameListReader</name>
@@ -1527,6 +1559,10 @@
     <message>
         <source>The name %1 is taken; the file keeps its name.</source>
         <translation>Der Name %1 ist vergeben; die Datei behält ihren Namen.</translation>
+    </message>
+    <message>
+        <source>A file that moves with it cannot be renamed: %1</source>
+        <translation>Eine Datei, die mit ihr umbenannt wird, kann nicht umbenannt werden: %1</translation>
     </message>
 </context>
 <context>

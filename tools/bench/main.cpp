@@ -33,6 +33,9 @@
 //             the preview of "{name} {n:3,folder}{ext|lower}"; then "{name} {xxh64:8}{ext}" over
 //             files of 4 KiB, cold (every file hashed) and warm (all hashes cached); --format
 //             runs it alone
+//   companions the preview of rows in pairs of one base name under an Enumerate rule, with the
+//             pairs renamed together (and their unlisted sidecars found) and without;
+//             --companions runs it alone, --metadata the metadata phases
 //   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
 //             descending (the sizes read on the worker thread)
 //   script    names through a Script rule of one line, on one thread (see commands.h)
@@ -64,6 +67,7 @@
 #include "mainwindow/mainwindow.h"
 #include "metadata/metadatacache.h"
 #include "phasedeadline.h"
+#include "rules/rulechainoptions.h"
 #include "rules/ruleentry.h"
 #include "workfolder.h"
 
@@ -823,6 +827,69 @@ void addRuleOfKind(MainWindow &window, const QString &kind)
     window.findChild<QPushButton *>(QStringLiteral("buttonAddRule"))->click();
 }
 
+// The preview of count files in pairs (IMG_n.CR2 and IMG_n.JPG, a sidecar for every tenth) under
+// an Enumerate rule, with companion files renamed together and without: the fastest of a few.
+bool measureCompanions(int count, const QString &base)
+{
+    Bench::WorkFolder work(base);
+    if (!work.isValid())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QString stem
+            = work.filePath(QStringLiteral("IMG_%1").arg(i / 2, 7, 10, QLatin1Char('0')));
+        QFile file(stem + (i % 2 == 0 ? QStringLiteral(".CR2") : QStringLiteral(".JPG")));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        if (i % 20 == 0) {
+            QFile sidecar(stem + QStringLiteral(".xmp"));
+            if (!sidecar.open(QIODevice::WriteOnly))
+                return false;
+        }
+    }
+    MainWindow window;
+    window.setupWindow();
+    window.show();
+    QCoreApplication::processEvents();
+    // Only the pairs are listed; the sidecars follow them.
+    window.findChild<QLineEdit *>(QStringLiteral("lineEditFileFilter"))
+        ->setText(QStringLiteral("*.CR2;*.JPG"));
+    window.acquireFiles(work.path());
+    const int rows
+        = window.findChild<ListWidgetFiles *>(QStringLiteral("listWidgetFiles"))->count();
+    addRuleOfKind(window, QStringLiteral("Enumerate"));
+    auto *preview = window.findChild<QPushButton *>(QStringLiteral("buttonPreview"));
+    const Bench::PhaseDeadline deadline("companions", Bench::PhaseDeadline::shareFor(rows));
+    QElapsedTimer clock;
+    const auto fastestPreview = [&](bool companions) {
+        RuleChainOptions options = window.ruleChainOptions();
+        options.companions = companions;
+        preview->setChecked(false);
+        window.setRuleChainOptions(options);
+        double fastest = 0;
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            preview->setChecked(false);
+            window.on_buttonPreview_clicked();
+            window.setRuleChainOptions(RuleChainOptions());
+            window.setRuleChainOptions(options); // a new chain version: no kept names
+            preview->setChecked(true);
+            clock.restart();
+            window.on_buttonPreview_clicked();
+            waitForPreview(window, &deadline);
+            const double seconds = secondsOf(clock);
+            fastest = repeat == 0 ? seconds : std::min(fastest, seconds);
+        }
+        return fastest;
+    };
+    const double alone = fastestPreview(false);
+    const double together = fastestPreview(true);
+    if (!deadline.finishedInTime())
+        return true;
+    std::printf(
+        "companions: %d rows in pairs, preview %.0f ms alone, %.0f ms together (%+.1f %%)\n", rows,
+        alone * 1000, together * 1000, alone > 0 ? (together / alone - 1) * 100 : 0.0);
+    return true;
+}
+
 // The metadata phase for files of one kind (jpg, heic or mp4); prints its own figures, named
 // after the kind but for JPEGs.
 bool measureMetadata(int count, const QString &base, const QString &kind)
@@ -1168,6 +1235,8 @@ int main(int argc, char **argv)
     bool tagsOnly = false;
     bool collideOnly = false;
     bool formatOnly = false;
+    bool companionsOnly = false;
+    bool metadataOnly = false;
 
     bool scale = false;
     const QStringList arguments = app.arguments();
@@ -1187,6 +1256,10 @@ int main(int argc, char **argv)
             collideOnly = true;
         else if (arguments.at(i) == QLatin1String("--format"))
             formatOnly = true;
+        else if (arguments.at(i) == QLatin1String("--companions"))
+            companionsOnly = true;
+        else if (arguments.at(i) == QLatin1String("--metadata"))
+            metadataOnly = true;
         else if (arguments.at(i) == QLatin1String("--scale"))
             scale = true;
         else if (arguments.at(i) == QLatin1String("--phase-seconds") && hasValue
@@ -1195,7 +1268,7 @@ int main(int argc, char **argv)
         else {
             std::fprintf(stderr,
                 "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S] "
-                "[--collide | --format] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
+                "[--collide | --format | --companions | --metadata] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
             return 2;
         }
     }
@@ -1214,6 +1287,19 @@ int main(int argc, char **argv)
         for (const int count : counts) {
             if (collideOnly ? !Bench::measureCollide(count, base) : !measureFormat(count, base))
                 return 1;
+        }
+        return 0;
+    }
+    if (companionsOnly || metadataOnly) {
+        for (int round = 0; round < rounds; ++round) {
+            for (const int count : counts) {
+                if (companionsOnly && !measureCompanions(count, base))
+                    return 1;
+                for (const char *kind : { "jpg", "heic", "mp4" }) {
+                    if (metadataOnly && !measureMetadata(count, base, QString::fromLatin1(kind)))
+                        return 1;
+                }
+            }
         }
         return 0;
     }
@@ -1251,10 +1337,13 @@ int main(int argc, char **argv)
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
             // Files with content take long to make and read: these phases stop at a size that
-            // shows their rates.
+            // shows their rates, as does the grouping's, made with a file at a time.
             const int contentCount = std::min(count, contentFilesAtMost);
             if (contentCount < count)
-                std::printf("metadata and format: %d of the %d files\n", contentCount, count);
+                std::printf("companions, metadata and format: %d of the %d files\n",
+                    contentCount, count);
+            if (!measureCompanions(contentCount, base))
+                return 1;
             for (const char *kind : { "jpg", "heic", "mp4" }) {
                 if (!measureMetadata(contentCount, base, QString::fromLatin1(kind)))
                     return 1;
