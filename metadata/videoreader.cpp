@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -107,8 +108,12 @@ void readContext(AVFormatContext *context, FileMetadata &fields)
     fields.taken = recordingDate(*context, video);
     if (context->duration > 0 && context->duration != AV_NOPTS_VALUE)
         fields.durationMs = context->duration / (AV_TIME_BASE / 1000);
-    else if (video && video->duration > 0 && video->duration != AV_NOPTS_VALUE)
-        fields.durationMs = qint64(double(video->duration) * av_q2d(video->time_base) * 1000);
+    else if (video && video->duration > 0 && video->duration != AV_NOPTS_VALUE) {
+        // The time base is the file's word: a length past any film is no length.
+        const double ms = double(video->duration) * av_q2d(video->time_base) * 1000;
+        if (std::isfinite(ms) && ms >= 0 && ms < 1e15)
+            fields.durationMs = qint64(ms);
+    }
 }
 
 // Opens with the demuxers of allowedFormats only, gives up at the deadline, reads the headers.

@@ -33,6 +33,12 @@ constexpr MenuField menuFields[] = {
     { "{n:1,start=10,step=-1}", QT_TRANSLATE_NOOP("Rules", "A counter from 10 down") },
     { "{taken:yyyy-MM-dd}", QT_TRANSLATE_NOOP("Rules", "The date the picture was taken") },
     { "{modified:yyyy-MM-dd}", QT_TRANSLATE_NOOP("Rules", "The date the file was last changed") },
+    { "{taken:yyyy-MM-dd,else=modified}",
+        QT_TRANSLATE_NOOP("Rules", "The date taken, else the date the file was last changed") },
+    { "{taken:yyyy-MM-dd HH.mm,shift=-1:00}",
+        QT_TRANSLATE_NOOP("Rules", "The date taken an hour earlier, for a camera's clock") },
+    { "{taken:yyyyMMdd_HHmmss_zzz,subsec}",
+        QT_TRANSLATE_NOOP("Rules", "The date taken with the camera's fractions of a second") },
     { "{maker}", QT_TRANSLATE_NOOP("Rules", "The camera's maker") },
     { "{model}", QT_TRANSLATE_NOOP("Rules", "The camera's model") },
     { "{width}", QT_TRANSLATE_NOOP("Rules", "The picture's width in pixels") },
@@ -43,6 +49,7 @@ constexpr MenuField menuFields[] = {
     { "{track}", QT_TRANSLATE_NOOP("Rules", "The track number, two digits at least") },
     { "{year}", QT_TRANSLATE_NOOP("Rules", "The year of the recording") },
     { "{size}", QT_TRANSLATE_NOOP("Rules", "The size in bytes") },
+    { "{duration}", QT_TRANSLATE_NOOP("Rules", "The length of a video in seconds") },
     { "{md5}", QT_TRANSLATE_NOOP("Rules", "The MD5 hash of the content") },
     { "{sha1}", QT_TRANSLATE_NOOP("Rules", "The SHA-1 hash of the content") },
     { "{sha256:12}", QT_TRANSLATE_NOOP("Rules", "The first 12 characters of the SHA-256 hash") },
@@ -182,8 +189,12 @@ QString FormatPage::helpText()
         "above it. {n} counts 1, 2, 3, \u2026: {n:3} with three digits, {n:3,start=0,step=-1} "
         "from 0 down, {n:2,folder} again from the start in each folder. The files' fields: "
         "{taken:yyyy-MM-dd}, {modified:yyyy-MM-dd}, {maker}, {model}, {width}, {height}, "
-        "{artist}, {album}, {title}, {track}, {year}, {size}; a text after \"?\" stands in "
-        "when a file lacks the field, as in {artist?Unknown}. Hashes of the content: "
+        "{artist}, {album}, {title}, {track}, {year}, {size}, {duration} (a video's length in "
+        "seconds); a text after \"?\" stands in when a file lacks the field, as in "
+        "{artist?Unknown}. Options follow a date's format after commas: else=modified (or "
+        "else=taken) takes the other date when the file lacks this one, shift=-1:30 moves the "
+        "date by hours and minutes, subsec gives zzz the camera's fractions of a second, as in "
+        "{taken:yyyyMMdd_HHmmss_zzz,subsec,else=modified}. Hashes of the content: "
         "{md5}, {sha1}, {sha256}, {crc32}, {xxh64}; {sha256:8} keeps 8 characters. With a "
         "Match expression, {1} to {9} and {<name>} are its groups; a name that does not "
         "match stays as it is. After \"|\" a field is changed: upper, lower, title, trim, "

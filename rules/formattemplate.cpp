@@ -6,6 +6,7 @@
 #include "rules/changecaseentry.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <unicode/translit.h>
@@ -42,6 +43,7 @@ constexpr FieldName metadataFields[] = {
     { "track", InsertMetadataEntry::Field::Track },
     { "year", InsertMetadataEntry::Field::Year },
     { "size", InsertMetadataEntry::Field::Size },
+    { "duration", InsertMetadataEntry::Field::Duration },
 };
 
 struct HashName
@@ -160,6 +162,24 @@ QString unescaped(const QString &text)
     return splitField(text, QChar(0), false).join(QString());
 }
 
+// "+1", "-1:30", "0:45" or "-0:45" as minutes; false for anything else or beyond the bound.
+bool parseShift(const QString &text, int &minutes)
+{
+    static const QRegularExpression shape(QStringLiteral("^([+-]?)(\\d{1,4})(?::(\\d\\d))?$"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch())
+        return false;
+    const int hours = match.captured(2).toInt();
+    const int rest = match.hasCaptured(3) ? match.captured(3).toInt() : 0;
+    if (rest > 59)
+        return false;
+    const int total = hours * 60 + rest;
+    if (total > InsertMetadataEntry::maxShiftMinutes)
+        return false;
+    minutes = match.captured(1) == QLatin1String("-") ? -total : total;
+    return true;
+}
+
 } // namespace
 
 FormatTemplate::FormatTemplate(const QString &text)
@@ -259,10 +279,11 @@ bool FormatTemplate::parseField(const QString &body, qsizetype at, Part &part)
     const QStringList withValue = splitField(withFallback.first(), u':', true);
     const QString name = withValue.first().trimmed();
     const bool hasValue = withValue.size() > 1;
-    const QString value = unescaped(withValue.mid(1).join(QLatin1Char(':')));
+    const QString rawValue = withValue.mid(1).join(QLatin1Char(':'));
     if (name.isEmpty())
         return fail(QCoreApplication::translate("Rules", "The field has no name."), at);
-    if (!parseHead(unescaped(name), value, hasValue, part)) {
+    if (!parseHead(unescaped(name), rawValue, hasValue, part)) {
+        const QString value = unescaped(rawValue);
         if (error.isEmpty())
             fail(QCoreApplication::translate(
                      "Rules", "The value \"%1\" cannot be used for the field \"%2\".")
@@ -274,8 +295,10 @@ bool FormatTemplate::parseField(const QString &body, qsizetype at, Part &part)
     return parseSteps(steps, part);
 }
 
-bool FormatTemplate::parseHead(const QString &head, const QString &value, bool hasValue, Part &part)
+bool FormatTemplate::parseHead(
+    const QString &head, const QString &rawValue, bool hasValue, Part &part)
 {
+    const QString value = unescaped(rawValue);
     qint64 number = 0;
     const auto noValue = [&] {
         return !hasValue
@@ -358,10 +381,12 @@ bool FormatTemplate::parseHead(const QString &head, const QString &value, bool h
         part.kind = Kind::Metadata;
         auto entry = std::make_shared<InsertMetadataEntry>();
         entry->field = field.field;
-        if (InsertMetadataEntry::isDate(field.field))
-            entry->dateFormat = !value.isEmpty() ? value : QStringLiteral("yyyy-MM-dd");
-        else if (!noValue())
+        if (InsertMetadataEntry::isDate(field.field)) {
+            if (!parseDate(rawValue, *entry, part.at))
+                return false;
+        } else if (!noValue()) {
             return false;
+        }
         // Written once here, so the date format is compiled before threads share the entry.
         FileMetadata sample;
         sample.taken = sample.modified = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
@@ -387,6 +412,45 @@ bool FormatTemplate::parseHead(const QString &head, const QString &value, bool h
     }
     return fail(
         QCoreApplication::translate("Rules", "The field \"%1\" is unknown.").arg(head), part.at);
+}
+
+bool FormatTemplate::parseDate(const QString &rawValue, InsertMetadataEntry &entry, qsizetype partAt)
+{
+    // The options follow the date format after commas; a comma that starts no option belongs
+    // to the format ("d MMM, yyyy"), and "\\," keeps one there in any case.
+    QStringList pieces = splitField(rawValue, u',', true);
+    while (!pieces.isEmpty()) {
+        const QString option = unescaped(pieces.last()).trimmed();
+        if (option == QLatin1String("subsec")) {
+            entry.subSeconds = true;
+        } else if (option.startsWith(QLatin1String("else="))) {
+            const QString other = option.mid(5).trimmed();
+            if (other == QLatin1String("taken"))
+                entry.fallbackField = InsertMetadataEntry::Field::DateTaken;
+            else if (other == QLatin1String("modified"))
+                entry.fallbackField = InsertMetadataEntry::Field::Modified;
+            else
+                return fail(QCoreApplication::translate("Rules",
+                                "A date can fall back only to \"taken\" or \"modified\", not "
+                                "to \"%1\".")
+                                .arg(other),
+                    partAt);
+        } else if (option.startsWith(QLatin1String("shift="))) {
+            if (!parseShift(option.mid(6).trimmed(), entry.shiftMinutes))
+                return fail(QCoreApplication::translate("Rules",
+                                "The clock shift \"%1\" is not hours and minutes from -%2:59 "
+                                "to +%2:59, as in \"shift=-1:30\".")
+                                .arg(option.mid(6).trimmed())
+                                .arg(InsertMetadataEntry::maxShiftMinutes / 60),
+                    partAt);
+        } else {
+            break;
+        }
+        pieces.removeLast();
+    }
+    const QString format = unescaped(pieces.join(QLatin1Char(',')));
+    entry.dateFormat = !format.isEmpty() ? format : QStringLiteral("yyyy-MM-dd");
+    return true;
 }
 
 bool FormatTemplate::parseSteps(const QStringList &steps, Part &part)

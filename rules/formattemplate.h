@@ -79,7 +79,10 @@ private:
 
     void parse(const QString &text);
     bool parseField(const QString &body, qsizetype at, Part &part);
-    bool parseHead(const QString &head, const QString &value, bool hasValue, Part &part);
+    // rawValue still holds the field's escapes.
+    bool parseHead(const QString &head, const QString &rawValue, bool hasValue, Part &part);
+    // The date format and the options after it: else=taken|modified, shift=[+-]H[:MM], subsec.
+    bool parseDate(const QString &rawValue, InsertMetadataEntry &entry, qsizetype at);
     bool parseSteps(const QStringList &steps, Part &part);
     bool fail(const QString &message, qsizetype at);
     QString valueOf(const Part &part, QStringView stem, const QString &name, int row,

@@ -1,5 +1,5 @@
-// The Format rule without a window: templates and what they make of names, parse errors, the
-// Match expression's bound, content hashes and the stored form.
+// The Format rule without a window: templates and what they make of names, the date fields'
+// options, parse errors, the Match expression's bound, content hashes and the stored form.
 #include "metadata/contenthashes.h"
 #include "metadata/filemetadata.h"
 #include "metadata/metadatacache.h"
@@ -62,6 +62,8 @@ private Q_SLOTS:
     void templates_data();
     void templates();
     void missingAndPendingFields();
+    void dateOptions_data();
+    void dateOptions();
     void parseErrors_data();
     void parseErrors();
     void nameThatDoesNotMatchStays();
@@ -204,6 +206,85 @@ void TestFormat::missingAndPendingFields()
     QCOMPARE(without.missing.size(), 3);
 }
 
+void TestFormat::dateOptions_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QDateTime>("taken");
+    QTest::addColumn<int>("subSecondMs");
+    QTest::addColumn<QDateTime>("modified");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("missing");
+
+    // Wall-clock dates are kept as UTC; the date modified is a moment, written in local time.
+    const QDateTime taken(QDate(2023, 7, 15), QTime(9, 41, 5), Qt::UTC);
+    const QDateTime modified(QDate(2024, 2, 29), QTime(23, 59, 30));
+    const QStringList none;
+    QTest::newRow("taken, else modified: taken there")
+        << u"{taken:yyyyMMdd-HHmmss,else=modified}"_s << taken << -1 << modified
+        << u"20230715-094105"_s << none;
+    QTest::newRow("taken, else modified: taken missing")
+        << u"{taken:yyyyMMdd-HHmmss,else=modified}"_s << QDateTime() << -1 << modified
+        << u"20240229-235930"_s << none;
+    QTest::newRow("modified, else taken")
+        << u"{modified:yyyy-MM-dd,else=taken}"_s << taken << -1 << QDateTime() << u"2023-07-15"_s
+        << none;
+    QTest::newRow("neither date: the text fallback")
+        << u"{taken:yyyy,else=modified?undated}"_s << QDateTime() << -1 << QDateTime()
+        << u"undated"_s << QStringList{ u"Date taken"_s };
+    QTest::newRow("shift back across midnight")
+        << u"{taken:yyyy-MM-dd HH.mm,shift=-10:00}"_s << taken << -1 << modified
+        << u"2023-07-14 23.41"_s << none;
+    QTest::newRow("shift forward into the next year")
+        << u"{taken:yyyy-MM-dd HH.mm,shift=+0:20}"_s
+        << QDateTime(QDate(2023, 12, 31), QTime(23, 50), Qt::UTC) << -1 << modified
+        << u"2024-01-01 00.10"_s << none;
+    QTest::newRow("shift of whole hours past a month's end")
+        << u"{taken:MM-dd HH,shift=15}"_s << QDateTime(QDate(2023, 4, 30), QTime(12, 0), Qt::UTC)
+        << -1 << modified << u"05-01 03"_s << none;
+    QTest::newRow("shift of minutes only, negative")
+        << u"{taken:HHmm,shift=-0:45}"_s << taken << -1 << modified << u"0856"_s << none;
+    QTest::newRow("shift moves the fallback date too")
+        << u"{taken:yyyy-MM-dd HH.mm,else=modified,shift=+0:31}"_s << QDateTime() << -1
+        << modified << u"2024-03-01 00.30"_s << none;
+    QTest::newRow("sub-seconds") << u"{taken:HHmmss.zzz,subsec}"_s << taken << 250 << modified
+                                 << u"094105.250"_s << none;
+    QTest::newRow("without the option, no sub-seconds")
+        << u"{taken:HHmmss.zzz}"_s << taken << 250 << modified << u"094105.000"_s << none;
+    QTest::newRow("sub-seconds the camera did not write")
+        << u"{taken:HHmmss.zzz,subsec}"_s << taken << -1 << modified << u"094105.000"_s << none;
+    QTest::newRow("options in any order, with spaces")
+        << u"{taken:HHmmss.zzz, subsec ,shift=+1:00,else=modified}"_s << taken << 7 << modified
+        << u"104105.007"_s << none;
+    QTest::newRow("options alone: the default format")
+        << u"{taken:shift=-24}"_s << taken << -1 << modified << u"2023-07-14"_s << none;
+    QTest::newRow("a comma of the format stays in it")
+        << u"{taken:d MMM, yyyy}"_s << taken << -1 << modified << u"15 Jul, 2023"_s << none;
+    QTest::newRow("duration in whole seconds")
+        << u"{duration}s"_s << taken << -1 << modified << u"84s"_s << none;
+}
+
+void TestFormat::dateOptions()
+{
+    QFETCH(QString, format);
+    QFETCH(QDateTime, taken);
+    QFETCH(int, subSecondMs);
+    QFETCH(QDateTime, modified);
+    FixedSource source;
+    FileMetadata fields;
+    fields.taken = taken;
+    fields.takenSubSecondMs = subSecondMs;
+    fields.modified = modified;
+    fields.durationMs = 83'600;
+    source.files.insert(photoPath, fields);
+    FormatEntry entry;
+    entry.setTemplate(format);
+    QVERIFY2(entry.problem().isEmpty(), qPrintable(entry.problem()));
+    ChainNotes notes;
+    QTEST(entry.applyTo(u"IMG_4711.JPG"_s, 0, RuleContext{ photoPath, &source }, notes),
+        "expected");
+    QTEST(notes.missing, "missing");
+}
+
 void TestFormat::parseErrors_data()
 {
     QTest::addColumn<QString>("format");
@@ -241,6 +322,17 @@ void TestFormat::parseErrors_data()
         << u"{1}{2}"_s << u"(a)"_s << false << 3 << u"no group 2"_s;
     QTest::newRow("named group the expression lacks")
         << u"{<x>}"_s << u"(?<y>a)"_s << false << 0 << u"no group named \"x\""_s;
+    QTest::newRow("date falling back to no date")
+        << u"{name}{taken:yyyy,else=artist}"_s << QString() << false << 6
+        << u"only to \"taken\" or \"modified\""_s;
+    QTest::newRow("clock shift not in hours and minutes")
+        << u"{taken:yyyy,shift=1h}"_s << QString() << false << 0 << u"clock shift \"1h\""_s;
+    QTest::newRow("clock shift of 75 minutes past the hour")
+        << u"{taken:shift=1:75}"_s << QString() << false << 0 << u"clock shift"_s;
+    QTest::newRow("clock shift beyond 9999 hours")
+        << u"{taken:shift=-10000}"_s << QString() << false << 0 << u"clock shift"_s;
+    QTest::newRow("date option on a number")
+        << u"{width:subsec}"_s << QString() << false << 0 << u"takes no value"_s;
     QTest::newRow("expression that does not compile")
         << u"{name}"_s << u"ab(c"_s << true << 4 << u"Match expression is not valid"_s;
 }

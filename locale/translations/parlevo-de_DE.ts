@@ -2151,10 +2151,6 @@
         <translation>Umwandlungen</translation>
     </message>
     <message>
-        <source>The template is the whole new name. Text stands as it is; fields in braces are replaced: {name} the name so far without its extension, {ext} its extension, {original} the name before the rules, {folder} the folder, {folder:2} the one above it. {n} counts 1, 2, 3, …: {n:3} with three digits, {n:3,start=0,step=-1} from 0 down, {n:2,folder} again from the start in each folder. The files&apos; fields: {taken:yyyy-MM-dd}, {modified:yyyy-MM-dd}, {maker}, {model}, {width}, {height}, {artist}, {album}, {title}, {track}, {year}, {size}; a text after &quot;?&quot; stands in when a file lacks the field, as in {artist?Unknown}. Hashes of the content: {md5}, {sha1}, {sha256}, {crc32}, {xxh64}; {sha256:8} keeps 8 characters. With a Match expression, {1} to {9} and {&lt;name&gt;} are its groups; a name that does not match stays as it is. After &quot;|&quot; a field is changed: upper, lower, title, trim, first:N, last:N, ascii (plain letters), one after another, as in {artist|ascii|upper}. Write {{ and }} for braces, and \ before a character that would end a field.</source>
-        <translation>Die Vorlage ist der ganze neue Name. Text bleibt, wie er ist; Felder in geschweiften Klammern werden ersetzt: {name} der bisherige Name ohne Endung, {ext} seine Endung, {original} der Name vor den Regeln, {folder} der Ordner, {folder:2} der darüber. {n} zählt 1, 2, 3, …: {n:3} mit drei Ziffern, {n:3,start=0,step=-1} von 0 abwärts, {n:2,folder} in jedem Ordner von vorn. Die Felder der Dateien: {taken:yyyy-MM-dd}, {modified:yyyy-MM-dd}, {maker}, {model}, {width}, {height}, {artist}, {album}, {title}, {track}, {year}, {size}; ein Text nach „?“ steht für eine Datei ohne das Feld, wie in {artist?Unknown}. Hashes des Inhalts: {md5}, {sha1}, {sha256}, {crc32}, {xxh64}; {sha256:8} behält 8 Zeichen. Mit einem Suchausdruck sind {1} bis {9} und {&lt;name&gt;} seine Gruppen; ein Name, der nicht passt, bleibt, wie er ist. Nach „|“ wird ein Feld umgewandelt: upper, lower, title, trim, first:N, last:N, ascii (einfache Buchstaben), eins nach dem anderen, wie in {artist|ascii|upper}. Für Klammern {{ und }} schreiben, und \ vor ein Zeichen, das sonst ein Feld beenden würde.</translation>
-    </message>
-    <message>
         <source>Template</source>
         <translation>Vorlage</translation>
     </message>
@@ -2281,6 +2277,34 @@
     <message>
         <source>What the script makes of the current file&apos;s name</source>
         <translation>Was das Skript aus dem Namen der aktuellen Datei macht</translation>
+    </message>
+    <message>
+        <source>A date can fall back only to &quot;taken&quot; or &quot;modified&quot;, not to &quot;%1&quot;.</source>
+        <translation>Ein Datum kann nur auf „taken“ oder „modified“ zurückfallen, nicht auf „%1“.</translation>
+    </message>
+    <message>
+        <source>The clock shift &quot;%1&quot; is not hours and minutes from -%2:59 to +%2:59, as in &quot;shift=-1:30&quot;.</source>
+        <translation>Die Uhrzeitkorrektur „%1“ ist keine Angabe in Stunden und Minuten von -%2:59 bis +%2:59, wie in „shift=-1:30“.</translation>
+    </message>
+    <message>
+        <source>The date taken, else the date the file was last changed</source>
+        <translation>Das Aufnahmedatum, sonst das Datum der letzten Änderung der Datei</translation>
+    </message>
+    <message>
+        <source>The date taken an hour earlier, for a camera&apos;s clock</source>
+        <translation>Das Aufnahmedatum eine Stunde früher, für die Uhr einer Kamera</translation>
+    </message>
+    <message>
+        <source>The date taken with the camera&apos;s fractions of a second</source>
+        <translation>Das Aufnahmedatum mit den Sekundenbruchteilen der Kamera</translation>
+    </message>
+    <message>
+        <source>The length of a video in seconds</source>
+        <translation>Die Länge eines Videos in Sekunden</translation>
+    </message>
+    <message>
+        <source>The template is the whole new name. Text stands as it is; fields in braces are replaced: {name} the name so far without its extension, {ext} its extension, {original} the name before the rules, {folder} the folder, {folder:2} the one above it. {n} counts 1, 2, 3, …: {n:3} with three digits, {n:3,start=0,step=-1} from 0 down, {n:2,folder} again from the start in each folder. The files&apos; fields: {taken:yyyy-MM-dd}, {modified:yyyy-MM-dd}, {maker}, {model}, {width}, {height}, {artist}, {album}, {title}, {track}, {year}, {size}, {duration} (a video&apos;s length in seconds); a text after &quot;?&quot; stands in when a file lacks the field, as in {artist?Unknown}. Options follow a date&apos;s format after commas: else=modified (or else=taken) takes the other date when the file lacks this one, shift=-1:30 moves the date by hours and minutes, subsec gives zzz the camera&apos;s fractions of a second, as in {taken:yyyyMMdd_HHmmss_zzz,subsec,else=modified}. Hashes of the content: {md5}, {sha1}, {sha256}, {crc32}, {xxh64}; {sha256:8} keeps 8 characters. With a Match expression, {1} to {9} and {&lt;name&gt;} are its groups; a name that does not match stays as it is. After &quot;|&quot; a field is changed: upper, lower, title, trim, first:N, last:N, ascii (plain letters), one after another, as in {artist|ascii|upper}. Write {{ and }} for braces, and \ before a character that would end a field.</source>
+        <translation>Die Vorlage ist der ganze neue Name. Text bleibt, wie er ist; Felder in geschweiften Klammern werden ersetzt: {name} der bisherige Name ohne Endung, {ext} seine Endung, {original} der Name vor den Regeln, {folder} der Ordner, {folder:2} der darüber. {n} zählt 1, 2, 3, …: {n:3} mit drei Ziffern, {n:3,start=0,step=-1} von 0 abwärts, {n:2,folder} in jedem Ordner wieder von vorn. Die Felder der Dateien: {taken:yyyy-MM-dd}, {modified:yyyy-MM-dd}, {maker}, {model}, {width}, {height}, {artist}, {album}, {title}, {track}, {year}, {size}, {duration} (die Länge eines Videos in Sekunden); ein Text nach „?“ steht dort, wo einer Datei das Feld fehlt, wie in {artist?Unknown}. Nach dem Format eines Datums folgen Optionen nach Kommas: else=modified (oder else=taken) nimmt das andere Datum, wenn der Datei dieses fehlt, shift=-1:30 verschiebt das Datum um Stunden und Minuten, subsec gibt zzz die Sekundenbruchteile der Kamera, wie in {taken:yyyyMMdd_HHmmss_zzz,subsec,else=modified}. Hashes des Inhalts: {md5}, {sha1}, {sha256}, {crc32}, {xxh64}; {sha256:8} behält 8 Zeichen. Mit einem Suchausdruck sind {1} bis {9} und {&lt;name&gt;} seine Gruppen; ein Name, der nicht passt, bleibt, wie er ist. Nach „|“ wird ein Feld verändert: upper, lower, title, trim, first:N, last:N, ascii (einfache Buchstaben), eines nach dem anderen, wie in {artist|ascii|upper}. Schreiben Sie {{ und }} für Klammern und \ vor ein Zeichen, das ein Feld beenden würde.</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdlib>
+#include <limits>
 #include <fuzzer/FuzzedDataProvider.h>
 
 namespace {
@@ -47,6 +48,13 @@ public:
         fileFields.taken = QDateTime::fromSecsSinceEpoch(
             input.ConsumeIntegralInRange<qint64>(-1'000'000'000'000LL, 1'000'000'000'000LL),
             Qt::UTC);
+        if (input.ConsumeBool())
+            fileFields.modified = QDateTime::fromSecsSinceEpoch(
+                input.ConsumeIntegralInRange<qint64>(-100'000'000'000LL, 100'000'000'000LL),
+                Qt::UTC);
+        fileFields.takenSubSecondMs = input.ConsumeIntegralInRange<int>(-1, 999);
+        fileFields.durationMs
+            = input.ConsumeIntegralInRange<qint64>(-1, std::numeric_limits<qint64>::max() / 1000);
         fileHashes.md5 = takeText(input, 40);
         fileHashes.kinds = ContentHashes::allKinds;
     }
