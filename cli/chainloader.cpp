@@ -20,8 +20,8 @@ QString ChainLoader::presetPath(const QString &name)
     return QDir::currentPath() + QStringLiteral("/presets/") + name + QStringLiteral(".xml");
 }
 
-bool ChainLoader::load(
-    const QString &path, std::vector<std::unique_ptr<RuleEntry>> &entries, QString *error) const
+bool ChainLoader::load(const QString &path, std::vector<std::unique_ptr<RuleEntry>> &entries,
+    RuleChainOptions &options, QString *error) const
 {
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
@@ -43,5 +43,6 @@ bool ChainLoader::load(
         entry->rule = kind;
     }
     entries = std::move(result.entries);
+    options = result.options;
     return true;
 }

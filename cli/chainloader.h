@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/rulechainoptions.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QMap>
@@ -27,9 +29,10 @@ public:
     // cannot be one.
     static QString presetPath(const QString &name);
 
-    // True with the chain in entries; false with a translated sentence in error.
+    // True with the chain in entries and its options in options; false with a translated
+    // sentence in error.
     bool load(const QString &path, std::vector<std::unique_ptr<RuleEntry>> &entries,
-        QString *error) const;
+        RuleChainOptions &options, QString *error) const;
 
 private:
     Kinds kinds;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QStringList>
 
 namespace {
 
@@ -71,9 +72,10 @@ QString PlanPrinter::table(const RenamePlan &plan, const Problems &problems)
         text += QStringLiteral("  ") + statusWord(item.status).leftJustified(statusWidth)
             + QStringLiteral("  ") + item.oldName.leftJustified(nameWidth)
             + QStringLiteral(" \u2192 ") + item.newName;
-        QString reason = plan.reason(int(i));
-        if (const auto problem = problems.constFind(int(i)); problem != problems.cend())
-            reason = reason.isEmpty() ? *problem : reason + QLatin1Char(' ') + *problem;
+        // A numbered or kept name says why, as the window's row does.
+        QStringList said{ plan.reason(int(i)), plan.note(int(i)), problems.value(int(i)) };
+        said.removeAll(QString());
+        const QString reason = said.join(QLatin1Char(' '));
         if (!reason.isEmpty())
             text += QStringLiteral("  (") + reason + QLatin1Char(')');
         text += QLatin1Char('\n');
@@ -105,6 +107,8 @@ QJsonObject PlanPrinter::planJson(const RenamePlan &plan, const Problems &proble
             { QStringLiteral("newName"), item.newName },
             { QStringLiteral("status"), QLatin1String(jsonStatus(item.status)) },
             { QStringLiteral("reason"), plan.reason(int(i)) } };
+        if (const QString note = plan.note(int(i)); !note.isEmpty())
+            file.insert(QStringLiteral("note"), note);
         if (const auto problem = problems.constFind(int(i)); problem != problems.cend())
             file.insert(QStringLiteral("problem"), *problem);
         files.append(file);

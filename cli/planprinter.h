@@ -26,7 +26,8 @@ public:
     static QString summary(const RenamePlan &plan);
     // The plan's files with folder, old and new name, status (a fixed word: rename, unchanged,
     // invalidName, duplicateName, targetExists, missing, folderChanged) and reason, and the
-    // counts; a file's problems as "problem" where it has any.
+    // counts; what the plan did otherwise than asked (a number added, the name kept) as "note",
+    // and a file's problems as "problem", where it has any.
     static QJsonObject planJson(const RenamePlan &plan, const Problems &problems = {});
 
     // "Total N", done label and count, "Failed N", each on a line, then a line per failure.

@@ -4,12 +4,13 @@
 #include "cli/planprinter.h"
 #include "cli/terminal.h"
 #include "engine/folderscan.h"
-#include "engine/pathplan.h"
+#include "engine/nameworker.h"
+#include "engine/renameplan.h"
 #include "engine/renamerun.h"
 #include "engine/runjournal.h"
 #include "engine/runrecovery.h"
 #include "engine/runreport.h"
-#include "metadata/directmetadatasource.h"
+#include "metadata/metadatacache.h"
 #include "rules/ruleentry.h"
 
 #include <QDir>
@@ -52,15 +53,13 @@ int RenameCommand::run()
             return Error;
         }
     }
-    std::vector<std::unique_ptr<RuleEntry>> entries;
+    std::vector<std::unique_ptr<RuleEntry>> chain;
+    RuleChainOptions chainOptions;
     QString error;
-    if (!loader.load(chainPath, entries, &error)) {
+    if (!loader.load(chainPath, chain, chainOptions, &error)) {
         Terminal::printError(error);
         return Error;
     }
-    QList<RuleEntry *> chain;
-    for (const std::unique_ptr<RuleEntry> &entry : entries)
-        chain.append(entry.get());
     if (!checkPaths())
         return Error;
 
@@ -81,23 +80,13 @@ int RenameCommand::run()
         Terminal::printError(tr("Stopped: nothing was renamed."));
         return NotAllDone;
     }
-    DirectMetadataSource metadata;
-    Terminal::Progress planning(tr("Planning"));
-    // What rules could not do for a file, by its row: the table shows it beside the file.
-    QHash<int, QString> problems;
-    const RenamePlan plan = PathPlan::build(found.paths, found.folders,
-        [&](const QString &path, const QString &name, int row, int folderRow) {
-            if ((row & 1023) == 0)
-                planning.show(row, found.paths.size());
-            RuleContext context{ path, &metadata };
-            context.folderRow = folderRow;
-            ChainNotes notes;
-            QString chained = Rules::applyChain(chain, name, row, context, &notes);
-            if (!notes.problems.isEmpty())
-                problems.insert(row, notes.problems.join(QLatin1Char(' ')));
-            return chained;
-        });
-    planning.end();
+    const Planned planned = makePlan(found, chain, chainOptions);
+    if (!planned.plan) {
+        Terminal::printError(tr("Stopped: nothing was renamed."));
+        return NotAllDone;
+    }
+    const RenamePlan &plan = *planned.plan;
+    const QHash<int, QString> &problems = planned.problems;
     const bool conflicts
         = plan.count(RenamePlan::Status::Rename) + plan.count(RenamePlan::Status::Unchanged)
         != plan.items().size();
@@ -190,6 +179,101 @@ RenameCommand::Found RenameCommand::scan() const
     QCoreApplication::sendPostedEvents(&loop);
     found.stopped = Terminal::stopRequested();
     return found;
+}
+
+bool RenameCommand::readFields(const QStringList &paths, int hashKinds, MetadataCache &cache) const
+{
+    cache.recheck(paths, hashKinds);
+    if (cache.isSettled(paths, hashKinds))
+        return true;
+    QEventLoop loop;
+    QObject::connect(&cache, &MetadataCache::settled, &loop, &QEventLoop::quit);
+    Terminal::Progress progress(tr("Reading the files' fields"));
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        progress.show(cache.filesRead() + cache.filesHashed());
+        if (Terminal::stopRequested())
+            loop.quit();
+    });
+    tick.start(tickMs);
+    loop.exec();
+    return !Terminal::stopRequested();
+}
+
+RenameCommand::Planned RenameCommand::makePlan(const Found &found,
+    const std::vector<std::unique_ptr<RuleEntry>> &chain,
+    const RuleChainOptions &chainOptions) const
+{
+    // The same request as the window's preview makes, so a chain and its options name and plan
+    // the files alike in both.
+    NameRequest request;
+    QList<RuleEntry *> entries;
+    for (const std::unique_ptr<RuleEntry> &entry : chain) {
+        request.chain.push_back(entry->clone());
+        entries.append(entry.get());
+    }
+    request.withPlan = true;
+    request.options = chainOptions;
+    const bool readsFields = Rules::chainReadsFileFields(entries);
+    const int hashKinds = Rules::chainContentHashes(entries);
+    MetadataCache cache;
+    if ((readsFields || hashKinds != 0) && !readFields(found.paths, hashKinds, cache))
+        return {};
+    const int rows = int(found.paths.size());
+    request.rows.resize(rows);
+    for (int row = 0; row < rows; ++row) {
+        NameRow &named = request.rows[row];
+        named.path = found.paths.at(row);
+        named.row = row;
+        if (row < found.folders.size())
+            named.folderIdentity = found.folders.at(row);
+        if (readsFields) {
+            if (const FileMetadata *fields = cache.fields(named.path))
+                named.fields = std::make_shared<const FileMetadata>(*fields);
+        }
+        if (hashKinds != 0) {
+            if (const FileHashes *hashes = cache.hashes(named.path, hashKinds))
+                named.hashes = std::make_shared<const FileHashes>(*hashes);
+        }
+    }
+
+    Planned planned;
+    NameWorker worker;
+    QEventLoop loop;
+    QObject::connect(&worker, &NameWorker::rowsNamed, &loop,
+        [&](quint64, int first, const QVector<NamedRow> &names) {
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                const NamedRow &named = names.at(i);
+                QString note;
+                if (named.source == NamedRow::Source::TooSlow)
+                    note = NameWorker::tooSlowNote();
+                else if (named.source == NamedRow::Source::LeftOut)
+                    note = NameWorker::leftOutNote();
+                else if (!named.problems.isEmpty())
+                    note = named.problems.join(QLatin1Char(' '));
+                if (!note.isEmpty())
+                    planned.problems.insert(first + int(i), note);
+            }
+        });
+    QObject::connect(&worker, &NameWorker::planned, &loop,
+        [&](quint64, const std::shared_ptr<const RenamePlan> &plan) { planned.plan = plan; });
+    QObject::connect(&worker, &NameWorker::finished, &loop, &QEventLoop::quit);
+    Terminal::Progress progress(tr("Planning"));
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        progress.show(worker.rowsDone(), rows);
+        if (Terminal::stopRequested()) {
+            worker.cancel();
+            loop.quit();
+        }
+    });
+    tick.start(tickMs);
+    worker.start(std::move(request));
+    loop.exec();
+    progress.end();
+    if (Terminal::stopRequested())
+        return {};
+    return planned;
 }
 
 int RenameCommand::carryOut(const RenamePlan &planned, const QHash<int, QString> &problems)

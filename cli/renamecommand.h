@@ -2,15 +2,20 @@
 
 #include "cli/chainloader.h"
 #include "cli/commandoptions.h"
+#include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QStringList>
 
-#include "platform/platform.h"
+#include <memory>
+#include <vector>
 
+class MetadataCache;
 class RenamePlan;
+class RuleEntry;
+struct RuleChainOptions;
 
 // parlevo rename: takes the files of the paths as the window's list would (a folder's files
 // through the name filter, below it too unless told not to), plans them with the chain, shows
@@ -34,8 +39,17 @@ private:
         QList<Platform::FileIdentity> folders;
         bool stopped = false;
     };
+    struct Planned
+    {
+        std::shared_ptr<const RenamePlan> plan; // null when stopped
+        // What rules could not do for a file, by its row: the table shows it beside the file.
+        QHash<int, QString> problems;
+    };
     bool checkPaths() const;
     Found scan() const;
+    bool readFields(const QStringList &paths, int hashKinds, MetadataCache &cache) const;
+    Planned makePlan(const Found &found, const std::vector<std::unique_ptr<RuleEntry>> &chain,
+        const RuleChainOptions &chainOptions) const;
     int carryOut(const RenamePlan &plan, const QHash<int, QString> &problems);
 
     CommandOptions options;

@@ -1,6 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "base/applog.h"
+#include "base/journallock.h"
 #include "dialogs/reportbox.h"
 #include "engine/filerenamer.h"
 #include "engine/foldercontents.h"
@@ -249,6 +250,13 @@ void MainWindow::undoRuns(int count)
 void MainWindow::redoLastUndo()
 {
     const JournalStore store;
+    // Held from the choice of the run to its end: a command cannot undo or redo it meanwhile.
+    JournalLock lock(store.folder());
+    QString busy;
+    if (!lock.acquire(JournalLock::defaultWaitMs, &busy)) {
+        showRunError(busy);
+        return;
+    }
     const JournalStore::Summary target = store.lastRedoable();
     if (target.name.isEmpty())
         return;

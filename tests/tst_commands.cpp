@@ -3,6 +3,7 @@
 #include "base/journallock.h"
 #include "mainwindow/mainwindow.h"
 #include "rules/replaceentry.h"
+#include "rules/rulechainoptions.h"
 #include "rules/rulechainxml.h"
 #include "rules/scriptentry.h"
 
@@ -34,12 +35,13 @@ struct Result
     QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
 };
 
-QByteArray replaceChain(const QString &search, const QString &replacement)
+QByteArray replaceChain(
+    const QString &search, const QString &replacement, const RuleChainOptions &options = {})
 {
     ReplaceEntry entry;
     entry.searchText = search;
     entry.replaceText = replacement;
-    return RuleChainXml::write({ &entry });
+    return RuleChainXml::write({ &entry }, options);
 }
 
 } // namespace
@@ -94,6 +96,69 @@ private Q_SLOTS:
         QVERIFY(!first.value(u"reason"_s).toString().isEmpty());
         QCOMPARE(first.value(u"folder"_s).toString(), files->path());
         QCOMPARE(names(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"x.txt"_s }));
+    }
+
+    // The chain's choice for a taken name holds in the command as in the window: "a.txt" wants
+    // "b.txt", which a file outside the list keeps.
+    void whenANameIsTaken_data()
+    {
+        QTest::addColumn<int>("whenTaken");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("planned");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("noted");
+        QTest::addColumn<QStringList>("after");
+        using W = RuleChainOptions::WhenTaken;
+        QTest::newRow("mark conflict")
+            << int(W::MarkConflict) << u" (2)"_s << 1 << u"targetExists"_s << u"b.txt"_s << false
+            << QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s };
+        QTest::newRow("add a number")
+            << int(W::AddNumber) << u" (2)"_s << 0 << u"rename"_s << u"b (2).txt"_s << true
+            << QStringList{ u"b (2).txt"_s, u"b.txt"_s, u"c.txt"_s };
+        QTest::newRow("add a number, own pattern")
+            << int(W::AddNumber) << u"_02"_s << 0 << u"rename"_s << u"b_02.txt"_s << true
+            << QStringList{ u"b.txt"_s, u"b_02.txt"_s, u"c.txt"_s };
+        QTest::newRow("leave unchanged")
+            << int(W::LeaveUnchanged) << u" (2)"_s << 0 << u"unchanged"_s << u"a.txt"_s << true
+            << QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s };
+    }
+    void whenANameIsTaken()
+    {
+        QFETCH(int, whenTaken);
+        QFETCH(QString, pattern);
+        QFETCH(int, status);
+        QFETCH(QString, planned);
+        QFETCH(QString, newName);
+        QFETCH(bool, noted);
+        QFETCH(QStringList, after);
+        RuleChainOptions options;
+        options.whenTaken = RuleChainOptions::WhenTaken(whenTaken);
+        options.numberPattern = pattern;
+        writeFile(home->filePath(u"taken.xml"_s), replaceChain(u"a"_s, u"b"_s, options));
+        makeFiles({ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s });
+        const QStringList listed{ files->filePath(u"a.txt"_s), files->filePath(u"c.txt"_s) };
+        const QStringList rename{ u"rename"_s, u"--chain"_s, home->filePath(u"taken.xml"_s) };
+
+        const Result dry = run(rename + QStringList{ u"--dry-run"_s, u"--json"_s } + listed);
+        QCOMPARE(dry.status, status);
+        const QJsonObject first
+            = dry.json().value(u"plan"_s).toObject().value(u"files"_s).toArray().at(0).toObject();
+        QCOMPARE(first.value(u"status"_s).toString(), planned);
+        QCOMPARE(first.value(u"newName"_s).toString(), newName);
+        QCOMPARE(first.value(u"note"_s).toString().contains(u"b.txt"_s), noted);
+        const Result table = run(rename + QStringList{ u"--dry-run"_s } + listed);
+        QVERIFY2(table.out.contains(QStringLiteral("a.txt \u2192 %1").arg(newName).toUtf8()),
+            table.out.constData());
+
+        const Result done = run(rename + QStringList{ u"--yes"_s } + listed);
+        QCOMPARE(done.status, status);
+        QCOMPARE(names(), after);
+        // What the command renamed, undo takes back.
+        if (status == 0 && planned == u"rename"_s) {
+            QCOMPARE(run({ u"undo"_s }).status, 0);
+            QCOMPARE(names(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s }));
+        }
     }
 
     void filterAndRecursion()

@@ -1,6 +1,7 @@
 // Undo Last Run in the window: the toolbar button and Ctrl+Z, the report, the rows.
 #include "app/recoveryprompt.h"
 #include "base/applog.h"
+#include "base/journallock.h"
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "engine/filerenamer.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -234,6 +236,32 @@ private Q_SLOTS:
         }
         renameFiles({ u"f9.txt"_s });
         QVERIFY(!redo->isEnabled());
+    }
+
+    // Another process that renames or undoes holds the journals: Redo refuses, and the undone
+    // run stays to redo once the other has ended.
+    void redoWaitsForTheJournalsLock()
+    {
+        renameFiles({ u"f0.txt"_s });
+        ReportCloser closer;
+        undoAction()->trigger();
+        QCOMPARE(names(), QStringList{ u"f0.txt"_s });
+        auto *redo = window->findChild<QAction *>(u"actionRedo"_s);
+        QVERIFY(redo && redo->isEnabled());
+        {
+            // Taken as another process takes it: holders in this process would share it.
+            QLockFile other(JournalLock::filePath(dataDir.filePath(u"journal"_s)));
+            QVERIFY(other.tryLock(0));
+            redo->trigger();
+            QCOMPARE(closer.reports, 2);
+            QVERIFY2(closer.text.contains(u"under way"_s), qPrintable(closer.text));
+            QCOMPARE(names(), QStringList{ u"f0.txt"_s });
+            QVERIFY(redo->isEnabled());
+        }
+        redo->trigger();
+        QCOMPARE(closer.reports, 3);
+        QCOMPARE(closer.text, u"Total 1\nProcessed 1\nFailed 0"_s);
+        QCOMPARE(names(), QStringList{ u"g0.txt"_s });
     }
 
     void runWithoutJournalDoesNotStart()

@@ -1497,6 +1497,10 @@
         <source>Renamed</source>
         <translation>Umbenannt</translation>
     </message>
+    <message>
+        <source>Reading the files&apos; fields</source>
+        <translation>Felder der Dateien werden gelesen</translation>
+    </message>
 </context>
 <context>
     <name>RenamePlan</name>
