@@ -48,11 +48,12 @@
 // resident memory so far; the last line compares rename with baseline at the largest count, as
 // the median of the rounds. The metadata and format phases, whose files have content, take at
 // most 100,000 files. Each phase has a share of time (--phase-seconds; by default a minute, and
-// 180 s at a million files): a phase still running then is cancelled as a user would cancel it and says so
-// in a line of its own. --scale measures the main phases only, at 10,000, 100,000 and 1,000,000
-// files (or the counts given), and prints them side by side with the ratio of each rate to the
-// one at the count before.
+// 180 s at a million files): a phase still running then is cancelled as a user would cancel it and
+// says so in a line of its own. --scale measures the main phases only, at 10,000, 100,000 and
+// 1,000,000 files (or the counts given), and prints them side by side with the ratio of each rate
+// to the one at the count before.
 
+#include "barerenames.h"
 #include "collide.h"
 #include "commands.h"
 #include "config/configkey.h"
@@ -110,10 +111,6 @@
 // Exiv2 0.27 hands images out in std::auto_ptr, which C++17 deprecates.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
-
-#ifndef RENAME_NOREPLACE
-#define RENAME_NOREPLACE (1 << 0)
-#endif
 
 namespace {
 
@@ -227,33 +224,25 @@ private:
     const QElapsedTimer &clock;
 };
 
-using RenamePairs = std::vector<std::pair<QByteArray, QByteArray>>;
+using Bench::BareRenames;
 
 // The renames the run will make, moved to the copy of the folder.
-RenamePairs baselinePairs(const MainWindow &window, const ListWidgetFiles *list,
+BareRenames baselinePairs(const MainWindow &window, const ListWidgetFiles *list,
     const QString &original, const QString &copy)
 {
-    RenamePairs pairs;
-    pairs.reserve(size_t(list->count()));
+    BareRenames pairs;
+    QString folder;
     for (int row = 0; row < list->count(); ++row) {
-        const QString from = copy + list->storedPath(row).mid(original.size());
-        const FileRenamer::PathParts parts = FileRenamer::splitPath(from);
-        const QString to = FileRenamer::joinPath(
-            parts.folder, Rules::applyChain(window.ruleChain(), parts.name, row));
-        pairs.emplace_back(QFile::encodeName(from), QFile::encodeName(to));
+        const FileRenamer::PathParts parts
+            = FileRenamer::splitPath(copy + list->storedPath(row).mid(original.size()));
+        if (row == 0 || parts.folder != folder) {
+            folder = parts.folder;
+            pairs.startFolder(QFile::encodeName(folder));
+        }
+        pairs.add(QFile::encodeName(parts.name),
+            QFile::encodeName(Rules::applyChain(window.ruleChain(), parts.name, row)));
     }
     return pairs;
-}
-
-int renameLoop(const RenamePairs &pairs)
-{
-    int failures = 0;
-    for (const auto &[from, to] : pairs) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE)
-            != 0)
-            ++failures;
-    }
-    return failures;
 }
 
 double secondsOf(const QElapsedTimer &clock)
@@ -306,14 +295,14 @@ struct Bracketed
     double stallMs = 0; // the longest event-loop gap of the action
 };
 
-Bracketed bracketed(
-    const RenamePairs &before, const RenamePairs &after, const std::function<void()> &action)
+Bracketed bracketed(const BareRenames &before, const BareRenames &after,
+    const std::function<void()> &action, bool backwards = false)
 {
     Bracketed result;
     ::sync();
     QElapsedTimer clock;
     clock.start();
-    result.bareFailures = renameLoop(before);
+    result.bareFailures = before.run(backwards);
     const double bareBefore = secondsOf(clock);
 
     ::sync();
@@ -329,24 +318,19 @@ Bracketed bracketed(
 
     ::sync();
     clock.restart();
-    result.bareFailures += renameLoop(after);
+    result.bareFailures += after.run(backwards);
     result.bareSeconds = (bareBefore + secondsOf(clock)) / 2;
     return result;
 }
 
 // Undo Last Run of the run just made, until its report box opens, bracketed by the bare loop of
 // the reverse renames over the two copies, which the baseline left renamed.
-void measureUndo(MainWindow &window, const RenamePairs &pairsBefore, const RenamePairs &pairsAfter,
+void measureUndo(MainWindow &window, const BareRenames &pairsBefore, const BareRenames &pairsAfter,
     Figures &figures)
 {
-    RenamePairs backBefore;
-    RenamePairs backAfter;
-    for (const auto &[from, to] : pairsBefore)
-        backBefore.emplace_back(to, from);
-    for (const auto &[from, to] : pairsAfter)
-        backAfter.emplace_back(to, from);
     auto *undo = window.findChild<QAction *>(QStringLiteral("actionUndoLastRun"));
-    const Bracketed undone = bracketed(backBefore, backAfter, [undo] { undo->trigger(); });
+    const Bracketed undone = bracketed(
+        pairsBefore, pairsAfter, [undo] { undo->trigger(); }, true);
     figures.baselineFailures += undone.bareFailures;
     figures.undoSeconds = undone.seconds;
     figures.undoBaselineSeconds = undone.bareSeconds;
@@ -385,23 +369,22 @@ void measureJournal(int count)
 }
 
 // f_1 ... f_N in one folder, and the bare loop's renames f_i -> f_(i+1) from the far end.
-RenamePairs createShiftFiles(const QString &folder, int count)
+BareRenames createShiftFiles(const QString &folder, int count)
 {
-    RenamePairs pairs;
-    const QByteArray prefix = QFile::encodeName(folder) + "/f_";
+    BareRenames pairs;
     const int dir = QDir().mkpath(folder)
         ? ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
         : -1;
     if (dir < 0)
         return pairs;
-    pairs.reserve(size_t(count));
+    pairs.startFolder(QFile::encodeName(folder));
     char name[24];
     for (int i = count; i >= 1; --i) {
         std::snprintf(name, sizeof name, "f_%d", i);
         const int fd = ::openat(dir, name, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
         if (fd >= 0)
             ::close(fd);
-        pairs.emplace_back(prefix + QByteArray::number(i), prefix + QByteArray::number(i + 1));
+        pairs.add(name, "f_" + QByteArray::number(i + 1));
     }
     ::close(dir);
     return pairs;
@@ -459,8 +442,8 @@ bool measureShift(int count, const QString &base)
         return false;
     const QString folder = work.filePath(QStringLiteral("shift"));
     createShiftFiles(folder, count);
-    const RenamePairs before = createShiftFiles(work.filePath(QStringLiteral("before")), count);
-    const RenamePairs after = createShiftFiles(work.filePath(QStringLiteral("after")), count);
+    const BareRenames before = createShiftFiles(work.filePath(QStringLiteral("before")), count);
+    const BareRenames after = createShiftFiles(work.filePath(QStringLiteral("after")), count);
 
     MainWindow window;
     window.setupWindow();
@@ -642,8 +625,10 @@ bool measureWindow(int count, const Bench::WorkFolder &work, Figures &figures)
     }
     measurePreview(window, figures);
 
-    const RenamePairs pairsBefore = baselinePairs(window, list, original, copyBefore);
-    const RenamePairs pairsAfter = baselinePairs(window, list, original, copyAfter);
+    const BareRenames pairsBefore = baselinePairs(window, list, original, copyBefore);
+    const BareRenames pairsAfter = baselinePairs(window, list, original, copyAfter);
+    std::printf("bare loops: %.0f MB of the peak are the bare loops' renames\n",
+        double(pairsBefore.bytes() + pairsAfter.bytes()) / (1 << 20));
     {
         const Bench::PhaseDeadline deadline("rename", Bench::PhaseDeadline::shareFor(count));
         const Bracketed run
