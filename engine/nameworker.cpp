@@ -316,7 +316,7 @@ void NameWorker::runLane(
     }
     auto plan = std::make_shared<const RenamePlan>(job->units
             ? CompanionPlan::build(requests, *job->units, job->request->options, job->contents)
-            : RenamePlan::build(requests, job->contents, job->request->options));
+            : RenamePlan::build(std::move(requests), job->contents, job->request->options));
     const std::lock_guard lock(job->mutex);
     job->plan = std::move(plan);
     job->ended = true;

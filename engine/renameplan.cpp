@@ -2,6 +2,7 @@
 
 #include "engine/foldercontents.h"
 #include "engine/numberpattern.h"
+#include "engine/plannameindex.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -19,8 +20,6 @@ using Invalid = RenamePlan::Invalid;
 // What the plan knows of one folder while it is built.
 struct FolderState
 {
-    QHash<QString, int> listedNames; // old name -> the item that holds it
-    QHash<QString, int> claimedNames; // new name -> the first item that claims it
     QHash<QString, qint64> nextNumbers; // a taken name -> the number to try next for it
     Platform::FileIdentity identity;
     int nameLimit = -1;
@@ -71,14 +70,16 @@ Invalid newNameFault(const RenamePlan::Item &item, FolderState &folder, FolderCo
     return Invalid::None;
 }
 
-QString temporaryNameFor(
-    const FolderState &folder, const QString &folderPath, FolderContents &contents)
+// A name for parking a file of the folder (index folder, path folderPath) that no listed file
+// holds or claims and no file outside the list has.
+QString temporaryNameFor(const PlanNameIndex &listed, const PlanNameIndex &claimed, int folder,
+    const QString &folderPath, FolderContents &contents)
 {
     for (;;) {
         const QString name = QStringLiteral(".parlevo-")
             + QString::number(QRandomGenerator::global()->generate64(), 16)
             + QStringLiteral(".tmp");
-        if (!folder.listedNames.contains(name) && !folder.claimedNames.contains(name)
+        if (!listed.contains(folder, name) && !claimed.contains(folder, name)
             && !contents.contains(folderPath, name))
             return name;
     }
@@ -106,12 +107,12 @@ const QString &RenamePlan::target(const Step &step) const
 }
 
 RenamePlan RenamePlan::build(
-    const QVector<RenameRequest> &requests, FolderContents &contents, FileRenamer::NameRules rules)
+    QVector<RenameRequest> requests, FolderContents &contents, FileRenamer::NameRules rules)
 {
-    return build(requests, contents, RuleChainOptions(), rules);
+    return build(std::move(requests), contents, RuleChainOptions(), rules);
 }
 
-RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderContents &contents,
+RenamePlan RenamePlan::build(QVector<RenameRequest> requests, FolderContents &contents,
     const RuleChainOptions &options, FileRenamer::NameRules rules)
 {
     RenamePlan plan;
@@ -144,8 +145,9 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
         FolderState &state = folders[size_t(it.value())];
         contents.expect(it.key(), namesAsked[size_t(it.value())]);
         state.identity = contents.identity(it.key());
-        state.listedNames.reserve(namesAsked[size_t(it.value())] / 2);
     }
+    PlanNameIndex listed(items, &Item::oldName, folderOf, items.size()); // who holds a name
+    PlanNameIndex claimed(items, &Item::newName, folderOf, items.size()); // who gets it first
 
     // 1. What each file is, by itself.
     for (qsizetype i = 0; i < requests.size(); ++i) {
@@ -162,7 +164,7 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
             item.invalid = Invalid::OldName;
             continue;
         }
-        folder.listedNames.insert(request.oldName, int(i));
+        listed.insert(int(i));
         if (!folder.identity.valid) {
             item.status = Status::Missing; // the folder itself is gone
         } else if (request.folderIdentity.valid && request.folderIdentity != folder.identity) {
@@ -175,38 +177,38 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
             item.status = Status::InvalidName;
         }
     }
+    // Every item holds what it needs of its request now; a request handed over is freed here,
+    // before the plan's tables grow.
+    requests = {};
 
     // 2. The first row to claim a new name keeps it. Numbering waits until every row that can
     // have its own name has claimed it, so that no number takes a name a row asks for as it is.
     const bool numbering = options.whenTaken == RuleChainOptions::WhenTaken::AddNumber;
     // A name held by a file that stays where it is: outside the list, or listed and not moving.
-    const auto heldByStayingFile
-        = [&](const Item &item, const FolderState &folder, const QString &name) {
-              const int holder = folder.listedNames.value(name, -1);
-              if (holder >= 0) {
-                  const Status held = items.at(holder).status;
-                  return held != Status::Rename && held != Status::Missing;
-              }
-              return contents.contains(item.folder, name)
-                  && !(QString::compare(name, item.oldName, Qt::CaseInsensitive) == 0
-                      && contents.isSameEntry(item.folder, item.oldName, name));
-          };
+    const auto heldByStayingFile = [&](const Item &item, int folder, const QString &name) {
+        const int holder = listed.find(folder, name);
+        if (holder >= 0) {
+            const Status held = items.at(holder).status;
+            return held != Status::Rename && held != Status::Missing;
+        }
+        return contents.contains(item.folder, name)
+            && !(QString::compare(name, item.oldName, Qt::CaseInsensitive) == 0
+                && contents.isSameEntry(item.folder, item.oldName, name));
+    };
     QVector<int> toNumber;
     for (qsizetype i = 0; i < items.size(); ++i) {
         Item &item = items[i];
         if (item.status != Status::Rename)
             continue;
-        FolderState &folder = folders[size_t(folderOf[i])];
-        const auto claimed = folder.claimedNames.constFind(item.newName);
-        if (numbering
-            && (claimed != folder.claimedNames.constEnd()
-                || heldByStayingFile(item, folder, item.newName))) {
+        const int folder = folderOf[i];
+        const int claimedBy = claimed.find(folder, item.newName);
+        if (numbering && (claimedBy >= 0 || heldByStayingFile(item, folder, item.newName))) {
             toNumber.append(int(i));
-        } else if (claimed != folder.claimedNames.constEnd()) {
+        } else if (claimedBy >= 0) {
             item.status = Status::DuplicateName;
-            item.conflictRow = claimed.value();
+            item.conflictRow = claimedBy;
         } else {
-            folder.claimedNames.insert(item.newName, int(i));
+            claimed.insert(int(i));
         }
     }
     // Names only get taken as this goes on, so a number found taken never has to be tried
@@ -221,11 +223,11 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
         QString numbered;
         do {
             numbered = pattern.apply(item.newName, next++);
-        } while (
-            folder.claimedNames.contains(numbered) || heldByStayingFile(item, folder, numbered));
+        } while (claimed.contains(folderOf[i], numbered)
+            || heldByStayingFile(item, folderOf[i], numbered));
         item.wantedName = std::exchange(item.newName, numbered);
         item.resolution = Resolution::Numbered;
-        folder.claimedNames.insert(numbered, i);
+        claimed.insert(i);
         // A file numbered before has its name already: it stays as it is.
         if (numbered == item.oldName)
             item.status = Status::Unchanged;
@@ -240,8 +242,7 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
         Item &item = items[i];
         if (item.status != Status::Rename)
             continue;
-        const FolderState &folder = folders[size_t(folderOf[i])];
-        const int holder = folder.listedNames.value(item.newName, -1);
+        const int holder = listed.find(folderOf[i], item.newName);
         if (holder < 0) {
             if (contents.contains(item.folder, item.newName)
                 && !(QString::compare(item.newName, item.oldName, Qt::CaseInsensitive) == 0
@@ -279,7 +280,7 @@ RenamePlan RenamePlan::build(const QVector<RenameRequest> &requests, FolderConte
             const int opener = *first;
             Item &parked = items[opener];
             parked.temporaryName
-                = temporaryNameFor(folders[size_t(folderOf[opener])], parked.folder, contents);
+                = temporaryNameFor(listed, claimed, folderOf[opener], parked.folder, contents);
             plan.planSteps.append({ opener, Move::ToTemporary, false });
             for (auto it = path.end(); it != first + 1;)
                 plan.planSteps.append({ *--it, Move::Direct, true });

@@ -105,11 +105,12 @@ public:
     RenamePlan(QVector<Item> items, QVector<Step> steps);
 
     // Works out statuses and steps; asks contents for every name it needs to know about. Item i
-    // of the plan is request i.
-    static RenamePlan build(const QVector<RenameRequest> &requests, FolderContents &contents,
+    // of the plan is request i. Requests handed over (moved in) are freed as soon as the items
+    // hold what they need of them, before the plan's own tables are made.
+    static RenamePlan build(QVector<RenameRequest> requests, FolderContents &contents,
         FileRenamer::NameRules rules = FileRenamer::hostRules);
     // As above, with the chain's choice for a taken name.
-    static RenamePlan build(const QVector<RenameRequest> &requests, FolderContents &contents,
+    static RenamePlan build(QVector<RenameRequest> requests, FolderContents &contents,
         const RuleChainOptions &options, FileRenamer::NameRules rules = FileRenamer::hostRules);
 
     const QVector<Item> &items() const { return planItems; }
