@@ -27,6 +27,11 @@ namespace {
 // Rows handed over at once, and the longest a finished row waits to be handed over.
 constexpr int batchRows = 2048;
 constexpr qint64 batchNs = 15'000'000;
+// Rows a chain that names many files in one go gets at most at once, and the times of a batch
+// below which the next one is larger, above which it is smaller.
+constexpr int rowsInOneGo = 256;
+constexpr qint64 batchGrowNs = 1'000'000;
+constexpr qint64 batchShrinkNs = 4'000'000;
 // settle() waits for this much of the worker's work, and never longer than the wall limit.
 constexpr qint64 settleWorkNs = 25'000'000;
 constexpr qint64 settleWallNs = 1'000'000'000;
@@ -354,57 +359,100 @@ bool NameWorker::nameRows(Job &job, Lane &lane, int from)
         job.units = std::make_unique<CompanionUnits>(folders, names, options.sidecarExtensions);
     });
     const CompanionUnits *units = job.units.get();
-    RowFields fields;
+    // A chain with an entry that names many files much faster in one go (a script in its helper)
+    // gets its rows in batches of about a millisecond: a batch stays far within the budget of one
+    // name, which the watchdog then counts for the whole batch.
+    const bool inBatches = Rules::chainAppliesInOneGo(chain);
+    int batch = 1;
+    std::vector<NamedRow> named;
+    std::vector<ChainItem> items;
+    std::vector<RowFields> fields;
+    std::vector<int> itemRows;
+    std::vector<int> followers;
     qint64 lastFlush = nowNs();
-    for (int i = from; i < lane.end; ++i) {
+    for (int i = from; i < lane.end;) {
         if (job.cancelled)
             return false;
-        const NameRow &row = rows.at(i);
-        NamedRow named;
-        named.folderRow = job.folderRows[size_t(i)];
-        if (!row.handName.isEmpty()) {
-            named.newName = row.handName;
-            named.source = NamedRow::Source::Fixed;
-        } else if (row.fixedName
-            && (row.fixedFolderRow < 0 || row.fixedFolderRow == named.folderRow)) {
-            named.newName = *row.fixedName;
-            named.source = NamedRow::Source::Fixed;
-        } else if (const int leader = units ? units->leaderOf(i) : -1; leader >= 0) {
-            // A companion takes its leader's new base; the leader comes first and is named.
-            const QString own = currentName(row);
+        const int end = std::min(lane.end, i + batch);
+        const qint64 started = nowNs();
+        named.assign(size_t(end - i), NamedRow());
+        fields.assign(size_t(end - i), RowFields());
+        items.clear();
+        itemRows.clear();
+        followers.clear();
+        for (int k = i; k < end; ++k) {
+            const NameRow &row = rows.at(k);
+            NamedRow &one = named[size_t(k - i)];
+            one.folderRow = job.folderRows[size_t(k)];
+            if (!row.handName.isEmpty()) {
+                one.newName = row.handName;
+                one.source = NamedRow::Source::Fixed;
+            } else if (row.fixedName
+                && (row.fixedFolderRow < 0 || row.fixedFolderRow == one.folderRow)) {
+                one.newName = *row.fixedName;
+                one.source = NamedRow::Source::Fixed;
+            } else if (units && units->leaderOf(k) >= 0) {
+                // Named once its leader, which comes first, is named.
+                followers.push_back(k);
+            } else {
+                RowFields &source = fields[size_t(k - i)];
+                source.currentFields = row.fields.get();
+                source.currentHashes = row.hashes.get();
+                ChainItem item;
+                item.name = currentName(row);
+                // A unit is numbered as one file: by its place among the units.
+                item.row = units ? units->chainIndexOf(k) : row.row;
+                item.context = RuleContext{ row.path, &source };
+                item.context.folderRow = units ? units->folderIndexOf(k) : one.folderRow;
+                items.push_back(std::move(item));
+                itemRows.push_back(k - i);
+            }
+        }
+        Rules::applyChain(chain, items);
+        for (size_t t = 0; t < items.size(); ++t) {
+            NamedRow &one = named[size_t(itemRows[t])];
+            one.newName = std::move(items[t].name);
+            one.missing = std::move(items[t].notes.missing);
+            one.problems = std::move(items[t].notes.problems);
+            one.pending = items[t].notes.pending;
+        }
+        for (const int k : followers) {
+            // A companion takes its leader's new base.
+            const int leader = units->leaderOf(k);
+            NamedRow &one = named[size_t(k - i)];
             QString leaderNew;
-            {
+            if (leader >= i) {
+                leaderNew = named[size_t(leader - i)].newName;
+                one.pending = named[size_t(leader - i)].pending;
+            } else {
                 const std::lock_guard lock(job.mutex);
                 leaderNew = job.results[size_t(leader)].newName;
-                named.pending = job.results[size_t(leader)].pending;
+                one.pending = job.results[size_t(leader)].pending;
             }
-            named.newName = CompanionUnits::followerName(currentName(rows.at(leader)), leaderNew,
+            const QString own = currentName(rows.at(k));
+            one.newName = CompanionUnits::followerName(currentName(rows.at(leader)), leaderNew,
                 CompanionUnits::baseOf(own, options.sidecarExtensions).size(), own);
-        } else {
-            fields.currentFields = row.fields.get();
-            fields.currentHashes = row.hashes.get();
-            ChainNotes notes;
-            RuleContext context{ row.path, &fields };
-            // A unit is numbered as one file: by its place among the units.
-            context.folderRow = units ? units->folderIndexOf(i) : named.folderRow;
-            const int index = units ? units->chainIndexOf(i) : row.row;
-            named.newName = Rules::applyChain(chain, currentName(row), index, context, &notes);
-            named.missing = std::move(notes.missing);
-            named.problems = std::move(notes.problems);
-            named.pending = notes.pending;
         }
         const qint64 now = nowNs();
+        if (inBatches) {
+            if (now - started < batchGrowNs)
+                batch = std::min(batch * 2, rowsInOneGo);
+            else if (now - started > batchShrinkNs)
+                batch = std::max(batch / 2, 1);
+        }
         const std::lock_guard lock(lane.mutex);
         if (lane.abandoned)
             return false;
-        job.results[size_t(i)] = std::move(named);
-        lane.next = i + 1;
+        for (int k = i; k < end; ++k)
+            job.results[size_t(k)] = std::move(named[size_t(k - i)]);
+        lane.next = end;
         lane.nameStarted = now;
         if (lane.next - lane.flushed >= batchRows || now - lastFlush >= batchNs) {
             const std::lock_guard jobLock(job.mutex);
             job.flushLocked(lane);
             lastFlush = now;
         }
+        i = end;
     }
     const std::lock_guard lock(lane.mutex);
     if (lane.abandoned || job.cancelled)

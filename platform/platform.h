@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -108,6 +109,53 @@ ThreadClock currentThreadClock();
 // The processor time in nanoseconds the clock's thread has used so far; -1 when it cannot be read
 // (the thread has ended, or the system has no such clock).
 qint64 threadCpuTime(ThreadClock clock);
+
+// A helper program that works for this one, spoken to over a socket: the program gets its end
+// of the socket as descriptor 3, and nothing else of this process (its other descriptors are
+// closed on exec). Start helpers from a thread that lives as long as the process: a helper that
+// limits itself with limitThisProcess dies with the thread that started it.
+class HelperProcess
+{
+    Q_DISABLE_COPY_MOVE(HelperProcess)
+
+public:
+    HelperProcess() = default;
+    // Kills a helper still running.
+    ~HelperProcess();
+
+    // False, with errorText set, when the program cannot be started.
+    bool start(const QString &program, const QStringList &arguments, QString *errorText);
+    bool isStarted() const;
+    // The whole of data, or false when the helper has gone or the deadline (a steady-clock time in
+    // nanoseconds, see steadyNowNs) has passed.
+    bool write(const QByteArray &data, qint64 deadlineNs);
+    // Exactly size bytes into data, or false when the helper has gone or the deadline has passed.
+    bool read(char *data, qint64 size, qint64 deadlineNs);
+    // Ends the helper (at once, if it still runs) and waits for it; then how it ended.
+    void stop();
+    // After stop(): the exit code it returned, or -1 when it was killed by a signal.
+    int exitCode() const { return endCode; }
+
+private:
+    qint64 pid = -1;
+    int socket = -1;
+    bool gone = false; // its end of the socket closed
+    int endCode = -1;
+};
+// The steady clock in nanoseconds, the deadlines of HelperProcess are given in.
+qint64 steadyNowNs();
+
+// What a helper does to itself first, before it reads any work: its address space and processor
+// time get hard limits (0: none), and it dies when the thread that started it ends; it ends at
+// once when parentPid is no longer its parent. False when a limit could not be set.
+bool limitThisProcess(qint64 addressSpaceBytes, int processorSeconds, qint64 parentPid);
+// Once the address space is near its limit, a fault (an allocation that failed and was not
+// checked) ends the process with exitCode instead of a crash; any other fault stays a crash.
+void exitOnFaultNearLimit(qint64 addressSpaceBytes, int exitCode);
+// The most memory the process has held at once, in bytes.
+qint64 peakMemoryOfThisProcess();
+// The processor time the process has used so far, in nanoseconds.
+qint64 processorTimeOfThisProcess();
 
 // Auto-start at login: on Linux an XDG autostart entry, on Windows the Run registry value.
 // `exec` is the command line to start (program path and arguments).

@@ -27,6 +27,12 @@ QString RuleEntry::apply(
     return rule ? rule->applyWithContext(*this, name, index, context, notes) : QString();
 }
 
+void RuleEntry::applyToAll(std::vector<ChainItem> &items) const
+{
+    for (ChainItem &item : items)
+        item.name = apply(item.name, item.row, item.context, &item.notes);
+}
+
 namespace Rules {
 
 QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int row)
@@ -53,6 +59,22 @@ QString applyChain(const QList<RuleEntry *> &chain, const QString &fileName, int
     for (const RuleEntry *entry : chain)
         name = entry->apply(name, row, *used, collected);
     return name;
+}
+
+void applyChain(const QList<RuleEntry *> &chain, std::vector<ChainItem> &items)
+{
+    for (ChainItem &item : items) {
+        if (item.context.originalName.isNull())
+            item.context.originalName = item.name;
+    }
+    for (const RuleEntry *entry : chain)
+        entry->applyToAll(items);
+}
+
+bool chainAppliesInOneGo(const QList<RuleEntry *> &chain)
+{
+    return std::any_of(chain.cbegin(), chain.cend(),
+        [](const RuleEntry *entry) { return entry->appliesInOneGo(); });
 }
 
 bool chainReadsFileFields(const QList<RuleEntry *> &chain)

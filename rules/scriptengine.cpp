@@ -1,99 +1,10 @@
 #include "rules/scriptengine.h"
 
-#include <QDebug>
-#include <QJSEngine>
+#include "rules/scripthelperpool.h"
+
 #include <QThreadStorage>
 
 namespace {
-
-// Run once in every engine before any script: takes away what a renaming script has no use for
-// and what could allocate without bound in one step, puts length checks in front of the
-// built-ins that work through a whole string or array in native code (where the engine's
-// interrupt is not seen), and freezes the built-ins, so no script changes what another one
-// finds.
-const char *const sandbox = R"JS(
-(function (max) {
-    'use strict';
-    const global = Function('return this')();
-    for (const name of ['ArrayBuffer', 'SharedArrayBuffer', 'DataView', 'Atomics', 'WebAssembly',
-             'Int8Array', 'Uint8Array', 'Uint8ClampedArray', 'Int16Array', 'Uint16Array',
-             'Int32Array', 'Uint32Array', 'Float32Array', 'Float64Array', 'BigInt64Array',
-             'BigUint64Array', 'gc', 'print', 'console', 'Qt', 'qsTr', 'qsTranslate', 'QT_TR_NOOP',
-             'QT_TRANSLATE_NOOP', 'XMLHttpRequest', 'Worker', 'WeakRef', 'FinalizationRegistry'])
-        delete global[name];
-    const refuse = () => { throw new RangeError('the text or list would be too long'); };
-    const guard = (owner, name, tooLong) => {
-        const original = owner[name];
-        if (typeof original !== 'function')
-            return;
-        Object.defineProperty(owner, name, {
-            value: function () {
-                if (tooLong(this, arguments))
-                    refuse();
-                return original.apply(this, arguments);
-            },
-            writable: false, configurable: true, enumerable: false });
-    };
-    const longThis = (self) => self !== null && self !== undefined && self.length > max;
-    for (const name of Object.getOwnPropertyNames(Array.prototype))
-        if (name !== 'constructor')
-            guard(Array.prototype, name, longThis);
-    for (const name of Object.getOwnPropertyNames(String.prototype))
-        if (name !== 'constructor')
-            guard(String.prototype, name, (self) => String(self).length > max);
-    guard(String.prototype, 'repeat',
-        (self, args) => String(self).length * Number(args[0]) > max);
-    guard(String.prototype, 'padStart', (self, args) => Number(args[0]) > max);
-    guard(String.prototype, 'padEnd', (self, args) => Number(args[0]) > max);
-    guard(Array, 'from', (self, args) => args[0] !== null && args[0] !== undefined
-        && Number(args[0].length) > max);
-    // A join or a JSON text is as long as its parts together, which a list of one long text
-    // many times over makes huge: they are counted first.
-    const longParts = (list) => {
-        let total = 0;
-        for (let i = 0; i < list.length; ++i) {
-            const part = list[i];
-            total += part === null || part === undefined ? 1 : String(part).length + 1;
-            if (total > max)
-                return true;
-        }
-        return false;
-    };
-    guard(Array.prototype, 'join', (self) => longThis(self) || longParts(self));
-    guard(Array.prototype, 'toString', (self) => longThis(self) || longParts(self));
-    const stringify = JSON.stringify;
-    Object.defineProperty(JSON, 'stringify', {
-        value: function (value, replacer, space) {
-            let total = 0;
-            const counted = function (key, part) {
-                if (part !== null && typeof part === 'object' && part.length > max)
-                    refuse();
-                total += (typeof part === 'string' ? part.length : 8) + String(key).length;
-                if (total > max)
-                    refuse();
-                return typeof replacer === 'function' ? replacer.call(this, key, part) : part;
-            };
-            return stringify(value, counted, space);
-        },
-        writable: false, configurable: true, enumerable: false });
-    for (const name of Object.getOwnPropertyNames(global)) {
-        const value = global[name];
-        if ((typeof value === 'function' || typeof value === 'object') && value !== null) {
-            Object.freeze(value);
-            if (value.prototype)
-                Object.freeze(value.prototype);
-        }
-    }
-    Object.freeze(global);
-})
-)JS";
-
-// The script's own lines start on the second line of what is compiled. Not in strict mode: there
-// the engine takes minutes to report a deep recursion. The frozen global object and built-ins
-// keep a script's assignments to itself all the same.
-const QString header = QStringLiteral(
-    "(function (name, ext, stem, index, folderIndex, folder, original, fields) {\n");
-const QString footer = QStringLiteral("\n})");
 
 QThreadStorage<ScriptEngine *> &engines()
 {
@@ -101,40 +12,51 @@ QThreadStorage<ScriptEngine *> &engines()
     return storage;
 }
 
-QString typeText(const QJSValue &value)
+QString typeText(int returned)
 {
-    if (value.isUndefined())
+    switch (returned) {
+    case ScriptOutcome::Nothing:
         return ScriptEngine::tr("nothing");
-    if (value.isNull())
+    case ScriptOutcome::Null:
         return ScriptEngine::tr("null");
-    if (value.isNumber())
+    case ScriptOutcome::Number:
         return ScriptEngine::tr("a number");
-    if (value.isBool())
+    case ScriptOutcome::Bool:
         return ScriptEngine::tr("true or false");
-    if (value.isArray())
+    case ScriptOutcome::List:
         return ScriptEngine::tr("a list");
-    return ScriptEngine::tr("an object");
+    default:
+        return ScriptEngine::tr("an object");
+    }
+}
+
+ScriptEngine::Result failure(const ScriptOutcome &outcome, const QString &what)
+{
+    ScriptEngine::Result result;
+    result.line = outcome.line;
+    result.error = result.line > 0
+        ? ScriptEngine::tr("%1 on line %2: %3").arg(what).arg(result.line).arg(outcome.text)
+        : ScriptEngine::tr("%1: %2").arg(what, outcome.text);
+    return result;
+}
+
+ScriptEngine::Result refused(const QString &error)
+{
+    return { false, QString(), error, 0 };
 }
 
 } // namespace
 
 ScriptEngine::ScriptEngine()
-    : engine(std::make_unique<QJSEngine>())
-    , watch(std::make_unique<ScriptWatchdog::Watch>(engine.get()))
 {
-    QJSValue install = engine->evaluate(QString::fromUtf8(sandbox));
-    const QJSValue installed = install.call({ QJSValue(maxLength) });
-    sandboxed = install.isCallable() && !installed.isError();
-    if (!sandboxed)
-        qWarning() << "the script sandbox could not be set up:" << installed.toString()
-                   << installed.property(QStringLiteral("lineNumber")).toInt();
+#ifdef Q_OS_WIN
+    // No helper process here: the sandbox runs on this thread, with its limits on time and on
+    // what a built-in makes at once, but no limit on the memory a script builds up step by step.
+    sandbox = std::make_unique<ScriptSandbox>();
+#endif
 }
 
-ScriptEngine::~ScriptEngine()
-{
-    watch.reset();
-    scripts.clear();
-}
+ScriptEngine::~ScriptEngine() = default;
 
 ScriptEngine &ScriptEngine::forThisThread()
 {
@@ -144,92 +66,113 @@ ScriptEngine &ScriptEngine::forThisThread()
     return *storage.localData();
 }
 
-ScriptEngine::Compiled &ScriptEngine::compiled(const QString &code)
+ScriptEngine::Strikes &ScriptEngine::strikes(const QString &code)
 {
-    // Without its sandbox the engine runs nothing.
-    if (!sandboxed) {
-        static Compiled unsafe;
-        unsafe.error
-            = { false, QString(), tr("Scripts cannot run here: their sandbox is missing."), 0 };
-        return unsafe;
-    }
     auto known = scripts.find(code);
     if (known != scripts.end())
         return *known;
     // Scripts are few; a long session of edits is not kept forever.
     if (scripts.size() > 64)
         scripts.clear();
-    Compiled entry;
-    watch->begin(budgetMs);
-    const QJSValue function = engine->evaluate(header + code + footer, QStringLiteral("script"), 1);
-    const bool overran = watch->end();
-    if (overran)
-        entry.error = { false, QString(), tr("The script takes too long to compile."), 0 };
-    else if (function.isError())
-        entry.error = failure(function, tr("The script does not compile"));
-    else if (!function.isCallable())
-        entry.error = { false, QString(), tr("The script does not compile."), 0 };
-    else
-        entry.function = function;
-    return *scripts.insert(code, entry);
+    return *scripts.insert(code, Strikes());
+}
+
+std::vector<ScriptOutcome> ScriptEngine::outcomes(const ScriptProtocol::Request &request)
+{
+    const bool checking = request.type == ScriptProtocol::Request::Type::Check;
+    if (sandbox)
+        return checking ? std::vector<ScriptOutcome>{ sandbox->check(request.code) }
+                        : sandbox->runAll(request.code, request.inputs, request.overrunsLeft);
+    Strikes &script = strikes(request.code);
+    int memoryLeft = outOfMemoryAllowed - script.outOfMemory;
+    std::vector<ScriptOutcome> outcomes = ScriptHelperPool::instance().run(request, memoryLeft);
+    script.outOfMemory = outOfMemoryAllowed - memoryLeft;
+    return outcomes;
 }
 
 ScriptEngine::Result ScriptEngine::check(const QString &code)
 {
-    Compiled &script = compiled(code);
-    if (!script.function.isCallable())
-        return script.error;
-    return { true, QString(), QString(), 0 };
+    ScriptProtocol::Request request;
+    request.type = ScriptProtocol::Request::Type::Check;
+    request.code = code;
+    const ScriptOutcome outcome = outcomes(request).front();
+    if (outcome.kind == ScriptOutcome::Kind::Checked)
+        return { true, QString(), QString(), 0 };
+    return worded(outcome);
 }
 
 ScriptEngine::Result ScriptEngine::run(const QString &code, const Input &input)
 {
-    Compiled &script = compiled(code);
-    if (!script.function.isCallable())
-        return script.error;
-    if (script.overruns >= overrunsAllowed)
-        return { false, QString(),
-            tr("The script ran over its time of %1 ms on %2 names; it is not run again until it "
-               "changes.")
-                .arg(budgetMs)
-                .arg(overrunsAllowed),
-            0 };
-    const qsizetype dot = input.name.lastIndexOf(QLatin1Char('.'));
-    const bool hasExtension = dot > 0;
-    const QJSValue fields = input.withFields ? engine->toScriptValue(input.fields)
-                                             : QJSValue(QJSValue::UndefinedValue);
-    watch->begin(budgetMs);
-    const QJSValue result = script.function.call({ QJSValue(input.name),
-        QJSValue(hasExtension ? input.name.mid(dot + 1) : QString()),
-        QJSValue(hasExtension ? input.name.left(dot) : input.name), QJSValue(input.index),
-        QJSValue(input.folderIndex), QJSValue(input.folder), QJSValue(input.original), fields });
-    if (watch->end()) {
-        ++script.overruns;
-        return { false, QString(),
-            tr("The script ran over its time of %1 ms and was stopped.").arg(budgetMs), 0 };
-    }
-    if (result.isError())
-        return failure(result, tr("The script failed"));
-    if (!result.isString())
-        return { false, QString(), tr("The script returned %1, not a text.").arg(typeText(result)),
-            0 };
-    QString name = result.toString();
-    if (name.size() > maxResult)
-        return { false, QString(),
-            tr("The script returned a name of %1 characters; at most %2 are taken.")
-                .arg(name.size())
-                .arg(maxResult),
-            0 };
-    return { true, std::move(name), QString(), 0 };
+    return std::move(runAll(code, { input }).front());
 }
 
-ScriptEngine::Result ScriptEngine::failure(const QJSValue &error, const QString &what) const
+std::vector<ScriptEngine::Result> ScriptEngine::runAll(
+    const QString &code, const std::vector<Input> &inputs)
 {
-    Result result;
-    const int line = error.property(QStringLiteral("lineNumber")).toInt() - 1;
-    result.line = line > 0 ? line : 0;
-    const QString message = error.toString();
-    result.error = result.line > 0 ? tr("%1 on line %2: %3").arg(what).arg(result.line).arg(message)
-                                   : tr("%1: %2").arg(what, message);
-    return result;
+    ScriptProtocol::Request request;
+    request.code = code;
+    request.inputs = inputs;
+    Strikes &script = strikes(code);
+    request.overrunsLeft = overrunsAllowed - script.overruns;
+    const std::vector<ScriptOutcome> outcomes = this->outcomes(request);
+    std::vector<Result> results;
+    results.reserve(outcomes.size());
+    // The request may have dropped the strikes of a full table.
+    Strikes &counted = strikes(code);
+    for (const ScriptOutcome &outcome : outcomes) {
+        if (outcome.kind == ScriptOutcome::Kind::Overran)
+            ++counted.overruns;
+        results.push_back(worded(outcome));
+    }
+    return results;
+}
+
+ScriptEngine::Result ScriptEngine::worded(const ScriptOutcome &outcome)
+{
+    using Kind = ScriptOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Named:
+        if (outcome.text.size() > maxResult)
+            break;
+        return { true, outcome.text, QString(), 0 };
+    case Kind::Checked:
+        return { true, QString(), QString(), 0 };
+    case Kind::NoSandbox:
+        return refused(tr("Scripts cannot run here: their sandbox is missing."));
+    case Kind::CompileTooLong:
+        return refused(tr("The script takes too long to compile."));
+    case Kind::CompileError:
+        return failure(outcome, tr("The script does not compile"));
+    case Kind::NotCallable:
+        return refused(tr("The script does not compile."));
+    case Kind::Overran:
+        return refused(tr("The script ran over its time of %1 ms and was stopped.").arg(budgetMs));
+    case Kind::NotRunAgain:
+        return refused(tr("The script ran over its time of %1 ms on %2 names; it is not run again "
+                          "until it changes.")
+                           .arg(budgetMs)
+                           .arg(overrunsAllowed));
+    case Kind::Threw:
+        return failure(outcome, tr("The script failed"));
+    case Kind::NotText:
+        return refused(tr("The script returned %1, not a text.").arg(typeText(outcome.number)));
+    case Kind::TooLong:
+        return refused(tr("The script returned a name of %1 characters; at most %2 are taken.")
+                           .arg(outcome.number)
+                           .arg(maxResult));
+    case Kind::OutOfMemory:
+        return refused(tr("The script used more than %1 MB of memory and was stopped.")
+                           .arg(ScriptHelperPool::instance().memoryLimit() >> 20));
+    case Kind::NotRunAgainMemory:
+        return refused(tr("The script used more than %1 MB of memory on %2 names; it is not run "
+                          "again until it changes.")
+                           .arg(ScriptHelperPool::instance().memoryLimit() >> 20)
+                           .arg(outOfMemoryAllowed));
+    case Kind::HelperEnded:
+        return refused(tr("The script's helper program ended unexpectedly."));
+    case Kind::HelperMissing:
+        return refused(tr("Scripts cannot run here: their helper program cannot be started (%1).")
+                           .arg(outcome.text));
+    }
+    return refused(tr("The script's helper program ended unexpectedly."));
 }

@@ -1,46 +1,37 @@
 #pragma once
 
-#include "rules/scriptwatchdog.h"
+#include "rules/scriptoutcome.h"
+#include "rules/scriptprotocol.h"
+#include "rules/scriptsandbox.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QJSValue>
 #include <QString>
-#include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
-class QJSEngine;
-
-// Runs the scripts of Script rules: a JavaScript function body that gets the name so far and
-// returns the new one. Each thread has an engine of its own (forThisThread), which compiles each
-// script once. The engine is Qt's QJSEngine with nothing but the language's own built-ins: no Qt
-// extensions, no console, no file, network or process access. Every call has a time budget,
-// after which the engine is interrupted; a script that ran over it several times on a thread is
-// not started again there. The built-ins that build a large string or array in one step refuse
-// lengths beyond maxLength, and a result longer than maxResult is refused, so a script cannot make
-// the program run out of memory by one call.
+// Runs the scripts of Script rules for the program: a JavaScript function body that gets the name
+// so far and returns the new one, in a ScriptSandbox (only the language's own built-ins, a time
+// budget per call, limits on the texts and lists a built-in makes at once). On Linux the sandbox
+// lives in a script helper process with a hard memory limit (ScriptHelperPool): a script that
+// makes it run out of memory ends the helper, not the program, and the next name gets a fresh
+// one. On Windows the sandbox runs on the calling thread, without that limit.
+//
+// Each thread has a ScriptEngine of its own (forThisThread). A script that ran over its time, or
+// out of memory, several times on a thread is not started again there until it changes.
 class ScriptEngine
 {
     Q_DECLARE_TR_FUNCTIONS(ScriptEngine)
 
 public:
-    static constexpr int budgetMs = 100;
+    static constexpr int budgetMs = ScriptSandbox::budgetMs;
     static constexpr int overrunsAllowed = 3;
-    static constexpr int maxLength = 1 << 20;
-    static constexpr int maxResult = 4096;
+    static constexpr int outOfMemoryAllowed = 3;
+    static constexpr int maxLength = ScriptSandbox::maxLength;
+    static constexpr int maxResult = ScriptSandbox::maxResult;
 
-    // What a script gets about the file.
-    struct Input
-    {
-        QString name; // the name so far
-        int index = 0; // the row, counted from 0
-        int folderIndex = 0; // the place among the files of its folder
-        QString folder;
-        QString original; // the name before the chain
-        bool withFields = false;
-        QVariantMap fields; // when withFields
-    };
+    using Input = ScriptInput;
     struct Result
     {
         bool ok = false;
@@ -57,22 +48,25 @@ public:
     static ScriptEngine &forThisThread();
 
     Result run(const QString &code, const Input &input);
+    // One result per input, as run() on each in turn, in one go.
+    std::vector<Result> runAll(const QString &code, const std::vector<Input> &inputs);
     // Whether code compiles; the error and its line when it does not.
     Result check(const QString &code);
 
+    // The reason of an outcome as the user reads it.
+    static Result worded(const ScriptOutcome &outcome);
+
 private:
-    struct Compiled
+    // What a script has cost on this thread.
+    struct Strikes
     {
-        QJSValue function;
-        Result error; // when it does not compile
         int overruns = 0;
+        int outOfMemory = 0;
     };
     ScriptEngine();
-    Compiled &compiled(const QString &code);
-    Result failure(const QJSValue &error, const QString &what) const;
+    std::vector<ScriptOutcome> outcomes(const ScriptProtocol::Request &request);
+    Strikes &strikes(const QString &code);
 
-    std::unique_ptr<QJSEngine> engine;
-    std::unique_ptr<ScriptWatchdog::Watch> watch;
-    QHash<QString, Compiled> scripts;
-    bool sandboxed = false;
+    QHash<QString, Strikes> scripts;
+    std::unique_ptr<ScriptSandbox> sandbox; // in this process, where there is no helper
 };

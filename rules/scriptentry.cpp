@@ -24,34 +24,71 @@ std::unique_ptr<RuleEntry> ScriptEntry::clone() const
     return std::make_unique<ScriptEntry>(*this);
 }
 
-QString ScriptEntry::applyTo(
-    const QString &name, int index, const RuleContext &context, ChainNotes &notes) const
+bool ScriptEntry::inputFor(const QString &name, int index, const RuleContext &context,
+    ChainNotes &notes, ScriptInput *input) const
 {
-    ScriptEngine::Input input;
-    input.name = name;
-    input.index = index;
-    input.folderIndex = context.folderRow >= 0 ? context.folderRow : index;
+    input->name = name;
+    input->index = index;
+    input->folderIndex = context.folderRow >= 0 ? context.folderRow : index;
     const qsizetype slash = context.path.lastIndexOf(QLatin1Char('/'));
-    input.folder = slash >= 0 ? context.path.left(slash > 0 ? slash : 1) : QString();
-    input.original = context.originalName.isNull() ? name : context.originalName;
+    input->folder = slash >= 0 ? context.path.left(slash > 0 ? slash : 1) : QString();
+    input->original = context.originalName.isNull() ? name : context.originalName;
     if (withFields) {
-        input.withFields = true;
+        input->withFields = true;
         if (context.metadata) {
             const FileMetadata *fields = context.metadata->fields(context.path);
             // The name comes again once the fields are read.
             if (!fields) {
                 notes.pending = true;
-                return name;
+                return false;
             }
-            input.fields = fieldValues(*fields);
+            input->fields = fieldValues(*fields);
         }
     }
+    return true;
+}
+
+QString ScriptEntry::applyTo(
+    const QString &name, int index, const RuleContext &context, ChainNotes &notes) const
+{
+    ScriptEngine::Input input;
+    if (!inputFor(name, index, context, notes, &input))
+        return name;
     ScriptEngine::Result result = ScriptEngine::forThisThread().run(code, input);
     if (!result.ok) {
         noteProblem(notes, result.error);
         return name;
     }
     return result.name;
+}
+
+void ScriptEntry::applyToAll(std::vector<ChainItem> &items) const
+{
+    // Without a kind, an entry names nothing (RuleEntry::apply).
+    if (!rule) {
+        RuleEntry::applyToAll(items);
+        return;
+    }
+    std::vector<ScriptEngine::Input> inputs;
+    std::vector<ChainItem *> asked;
+    inputs.reserve(items.size());
+    asked.reserve(items.size());
+    for (ChainItem &item : items) {
+        ScriptEngine::Input input;
+        if (!inputFor(item.name, item.row, item.context, item.notes, &input))
+            continue;
+        inputs.push_back(std::move(input));
+        asked.push_back(&item);
+    }
+    if (inputs.empty())
+        return;
+    std::vector<ScriptEngine::Result> results = ScriptEngine::forThisThread().runAll(code, inputs);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        if (results[i].ok)
+            asked[i]->name = std::move(results[i].name);
+        else
+            noteProblem(asked[i]->notes, results[i].error);
+    }
 }
 
 QString ScriptEntry::describe() const

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 struct FileMetadata;
+struct ScriptInput;
 
 // A rule written as a short JavaScript function body: it gets the name so far (name, and split at
 // the last dot into stem and ext), the row (index), the place among the files of its folder
@@ -21,6 +22,9 @@ public:
 
     QString applyTo(
         const QString &name, int index, const RuleContext &context, ChainNotes &notes) const;
+    // All names in one request to the script's engine; as applyTo on each.
+    void applyToAll(std::vector<ChainItem> &items) const override;
+    bool appliesInOneGo() const override { return true; }
     // The script's first line that is not empty, shortened, and " / Fields" (translated in
     // context "Rules") when it gets the fields.
     QString describe() const;
@@ -31,4 +35,9 @@ public:
 
     QString code = QStringLiteral("return name;");
     bool withFields = false;
+
+private:
+    // False, with the notes saying so, when the file's fields are not read yet.
+    bool inputFor(const QString &name, int index, const RuleContext &context, ChainNotes &notes,
+        ScriptInput *input) const;
 };

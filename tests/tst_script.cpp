@@ -4,10 +4,18 @@
 #include "rules/rulechainxml.h"
 #include "rules/scriptengine.h"
 #include "rules/scriptentry.h"
+#include "rules/scripthelperpool.h"
 #include "rules/scriptrule.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <csignal>
 
 #include <memory>
 #include <vector>
@@ -34,6 +42,41 @@ Outcome applyScript(const QString &code, const QString &name, int row = 0)
     return outcome;
 }
 
+// A figure of /proc/self/status, in kB; -1 when it is not there.
+qint64 statusKb(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(key + ':')))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// The script helpers running now whose parent is that process.
+QList<qint64> helpersOf(qint64 parent)
+{
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile stat(u"/proc/"_s + entry + u"/stat"_s);
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...: the name may hold spaces, the fields after it do not.
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (text.contains("(parlevo-script)") && fields.size() > 1 && fields.at(0) != "Z"
+            && fields.at(1).toLongLong() == parent)
+            found.append(pid);
+    }
+    return found;
+}
+
 } // namespace
 
 class TestScript final : public QObject
@@ -41,6 +84,14 @@ class TestScript final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        ScriptHelperPool::instance().setProgram(
+            QStringLiteral(PARLEVO_BUILD_DIR "/parlevo-script"));
+        // A smaller limit than the program's is met sooner, on a loaded machine too.
+        ScriptHelperPool::instance().setMemoryLimit(qint64(256) << 20);
+    }
+
     void names_data()
     {
         QTest::addColumn<QString>("code");
@@ -114,6 +165,121 @@ private Q_SLOTS:
         QCOMPARE(outcome.name, u"keep.txt"_s);
         QCOMPARE(outcome.problems.size(), 1);
         QVERIFY2(outcome.problems.first().contains(reason), qPrintable(outcome.problems.first()));
+    }
+
+    // What would take the program's memory or hang it ends in the helper: the row keeps its name
+    // with the reason, the program's own memory stays small, and the next name is named by a
+    // fresh helper.
+    void hostileScriptsEndInTheHelper_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("reason");
+        // Whichever limit it meets first stops it.
+        QTest::newRow("string doubled")
+            << u"var s = name;\nwhile (true) { s = s + s; if (s == name) break; }"_s
+            << u"memory|time"_s;
+        // One step of native code that the time budget cannot stop.
+        QTest::newRow("text replaced natively")
+            << u"return /x/g[Symbol.replace]('x'.repeat(1e6), name.repeat(1e5));"_s << u"memory"_s;
+        QTest::newRow("array grown")
+            << u"var a = [];\nfor (var i = 0; ; ++i) a[i] = name + i;"_s << u"ran over its time"_s;
+        QTest::newRow("deep recursion")
+            << u"function f(n) { return [f(n + 1), n]; }\nreturn f(0);"_s << u"RangeError"_s;
+        QTest::newRow("endless loop") << u"for (;;) {}"_s << u"ran over its time"_s;
+    }
+    void hostileScriptsEndInTheHelper()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, reason);
+        const qint64 before = statusKb("VmHWM");
+        const Outcome outcome = applyScript(code, u"keep.txt"_s);
+        QCOMPARE(outcome.name, u"keep.txt"_s);
+        QCOMPARE(outcome.problems.size(), 1);
+        QVERIFY2(outcome.problems.first().contains(QRegularExpression(reason)),
+            qPrintable(outcome.problems.first()));
+        // The helper may grow to its limit; this process must not grow with it.
+        QVERIFY2(statusKb("VmHWM") - before < 64 * 1024,
+            qPrintable(u"%1 kB before, %2 kB after"_s.arg(before).arg(statusKb("VmHWM"))));
+        QCOMPARE(applyScript(u"return name + '!';"_s, u"next.txt"_s).name, u"next.txt!"_s);
+    }
+
+    // A script that runs out of memory again and again is not started again, so a long list does
+    // not start a helper for each file.
+    void memoryFailuresStopTheScript()
+    {
+        const QString code = u"return /x/g[Symbol.replace]('x'.repeat(1e6), 'y'.repeat(1e5));"_s;
+        for (int i = 0; i < ScriptEngine::outOfMemoryAllowed; ++i)
+            QVERIFY(applyScript(code, u"a"_s).problems.first().contains(u"was stopped"_s));
+        QVERIFY(applyScript(code, u"a"_s).problems.first().contains(u"is not run again"_s));
+        QCOMPARE(applyScript(u"return name + '?';"_s, u"a"_s).name, u"a?"_s);
+    }
+
+    // Names in one go, as run() one by one; a name in the middle that ends the helper is the one
+    // marked, and the names after it are named.
+    void namesInOneGo()
+    {
+        std::vector<ScriptEngine::Input> inputs(5);
+        for (int i = 0; i < 5; ++i) {
+            inputs[size_t(i)].name = u"f%1"_s.arg(i);
+            inputs[size_t(i)].index = i;
+        }
+        const std::vector<ScriptEngine::Result> results = ScriptEngine::forThisThread().runAll(
+            u"if (index == 2) return /x/g[Symbol.replace]('x'.repeat(1e6), name.repeat(1e5));\nreturn name + index;"_s,
+            inputs);
+        QCOMPARE(results.size(), size_t(5));
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(results[size_t(i)].ok, i != 2);
+            if (i != 2)
+                QCOMPARE(results[size_t(i)].name, u"f%1%1"_s.arg(i));
+        }
+        QVERIFY2(results[2].error.contains(u"memory"_s), qPrintable(results[2].error));
+    }
+
+    // A helper killed from outside is replaced for the next name.
+    void killedHelperIsReplaced()
+    {
+        QCOMPARE(applyScript(u"return name + 1;"_s, u"a"_s).name, u"a1"_s);
+        const QList<qint64> helpers = helpersOf(QCoreApplication::applicationPid());
+        QVERIFY(!helpers.isEmpty());
+        for (qint64 helper : helpers)
+            ::kill(pid_t(helper), SIGKILL);
+        QTRY_VERIFY(helpersOf(QCoreApplication::applicationPid()).isEmpty());
+        QCOMPARE(applyScript(u"return name + 2;"_s, u"a"_s).name, u"a2"_s);
+    }
+
+    // The helpers end with the program, even one in the middle of a script.
+    void helpersEndWithTheProgram()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QDir(folder.path()).mkdir(u"files"_s);
+        for (int i = 0; i < 200; ++i) {
+            QFile file(folder.filePath(u"files/f%1.txt"_s.arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        ScriptEntry entry;
+        entry.code = u"var end = Date.now() + 90;\nwhile (Date.now() < end) {}\nreturn name;"_s;
+        QFile chain(folder.filePath(u"chain.xml"_s));
+        QVERIFY(chain.open(QIODevice::WriteOnly));
+        chain.write(RuleChainXml::write({ &entry }));
+        chain.close();
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, folder.filePath(u"data"_s));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(PARLEVO_BUILD_DIR "/parlevo"),
+            { u"rename"_s, u"--chain"_s, chain.fileName(), u"--dry-run"_s,
+                folder.filePath(u"files"_s) });
+        QVERIFY(program.waitForStarted());
+        QList<qint64> helpers;
+        QTRY_VERIFY_WITH_TIMEOUT(!(helpers = helpersOf(program.processId())).isEmpty(), 30000);
+        ::kill(pid_t(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished());
+        // The helper is reparented once it dies; until then it is still the program's.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::none_of(helpers.cbegin(), helpers.cend(),
+                [](qint64 pid) { return QFile::exists(u"/proc/%1/exe"_s.arg(pid)); }),
+            30000);
     }
 
     void onlyTheLanguageIsThere()

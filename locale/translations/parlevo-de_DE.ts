@@ -2490,6 +2490,29 @@
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>The script used more than %1 MB of memory and was stopped.</source>
+        <translation>Das Skript hat mehr als %1 MB Speicher belegt und wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The script used more than %1 MB of memory on %2 names; it is not run again until it changes.</source>
+        <translation>Das Skript hat bei %2 Namen mehr als %1 MB Speicher belegt; es läuft erst wieder, wenn es geändert wird.</translation>
+    </message>
+    <message>
+        <source>The script&apos;s helper program ended unexpectedly.</source>
+        <translation>Das Hilfsprogramm des Skripts wurde unerwartet beendet.</translation>
+    </message>
+    <message>
+        <source>Scripts cannot run here: their helper program cannot be started (%1).</source>
+        <translation>Skripte können hier nicht laufen: Ihr Hilfsprogramm lässt sich nicht starten (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptHelperPool</name>
+    <message>
+        <source>it ended at once with code %1</source>
+        <translation>es endete sofort mit Code %1</translation>
+    </message>
 </context>
 <context>
     <name>SettingsNotice</name>

@@ -4,8 +4,9 @@
 
 namespace Bench {
 
-// The script phase: count names through a Script rule of one line (return name.toUpperCase()),
-// on one thread as a naming worker does: one engine, compiled once. Prints names per second.
+// The script phase: names through a Script rule of one line (return name.toUpperCase()) in its
+// helper, compiled once: one name at a time on one thread, then count names through the naming
+// worker as the preview names them (in parts side by side, in batches). Prints names per second.
 void measureScript(int count);
 
 // The command phase: "parlevo rename --dry-run" on a folder of count files, as a user types it:

@@ -1,7 +1,7 @@
 // parlevo-bench: how fast the real main window acquires, previews and renames many files.
 //
 //   parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S]
-//                 [--collide | --format]
+//                 [--collide | --format | --script]
 //   parlevo-bench --scale [--files N ...] [--dir FOLDER]
 //   parlevo-bench --tags [--dir FOLDER]
 //
@@ -38,7 +38,9 @@
 //             --companions runs it alone, --metadata the metadata phases
 //   sort      the Sort menu's orders of the listed rows: by name (natural order), and by size,
 //             descending (the sizes read on the worker thread)
-//   script    names through a Script rule of one line, on one thread (see commands.h)
+//   script    names through a Script rule of one line in its helper process: one at a time,
+//             and through the naming worker as the preview names them (see commands.h);
+//             --script runs it alone
 //   command   "parlevo rename --dry-run" on a folder, as a process, scan, plan and table
 // With --tags it measures only the metadata workers' memory: 300 songs with a 60 MiB ID3v2 tag
 // of text each read at once by a metadata cache, with its memory budget and without, each
@@ -1222,6 +1224,7 @@ int main(int argc, char **argv)
     bool formatOnly = false;
     bool companionsOnly = false;
     bool metadataOnly = false;
+    bool scriptOnly = false;
 
     bool scale = false;
     const QStringList arguments = app.arguments();
@@ -1245,6 +1248,8 @@ int main(int argc, char **argv)
             companionsOnly = true;
         else if (arguments.at(i) == QLatin1String("--metadata"))
             metadataOnly = true;
+        else if (arguments.at(i) == QLatin1String("--script"))
+            scriptOnly = true;
         else if (arguments.at(i) == QLatin1String("--scale"))
             scale = true;
         else if (arguments.at(i) == QLatin1String("--phase-seconds") && hasValue
@@ -1253,7 +1258,7 @@ int main(int argc, char **argv)
         else {
             std::fprintf(stderr,
                 "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S] "
-                "[--collide | --format | --companions | --metadata] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
+                "[--collide | --format | --companions | --metadata | --script] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
             return 2;
         }
     }
@@ -1275,9 +1280,11 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    if (companionsOnly || metadataOnly) {
+    if (companionsOnly || metadataOnly || scriptOnly) {
         for (int round = 0; round < rounds; ++round) {
             for (const int count : counts) {
+                if (scriptOnly)
+                    Bench::measureScript(count);
                 if (companionsOnly && !measureCompanions(count, base))
                     return 1;
                 for (const char *kind : { "jpg", "heic", "mp4" }) {
