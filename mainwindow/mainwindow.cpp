@@ -4,6 +4,7 @@
 #include "config/configkey.h"
 #include "config/configstore.h"
 #include "engine/nameworker.h"
+#include "mainwindow/wraplayout.h"
 #include "platform/desktop.h"
 #include "rules/rizevavule.h"
 #include "rules/ruleentry.h"
@@ -64,6 +65,10 @@ MainWindow::MainWindow(Qt::WindowFlags flags)
     , ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
+    // These rows are long in some languages: where the window is narrow they go on in a new line.
+    WrapLayout::replaceRow(ui->verticalLayout, ui->horizontalLayout_8);
+    WrapLayout::replaceRow(ui->verticalLayout, ui->horizontalLayoutAddFiles, Qt::AlignRight);
+    WrapLayout::replaceRow(ui->verticalLayout, ui->horizontalLayoutWhenTaken);
 }
 
 MainWindow::~MainWindow()
@@ -106,7 +111,18 @@ void MainWindow::setupWindow()
     registerRules();
     setupRuleEditing();
     setupPresets();
-    ui->stackedWidgetRules->adjustSize();
+    // The page area takes the size of the page shown, so that a small page does not scroll for
+    // the sake of the largest one.
+    const auto fitShownPage = [pages = ui->stackedWidgetRules] {
+        for (int page = 0; page < pages->count(); ++page) {
+            const auto policy
+                = page == pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            pages->widget(page)->setSizePolicy(policy, policy);
+        }
+        pages->adjustSize();
+    };
+    connect(ui->stackedWidgetRules, &QStackedWidget::currentChanged, this, fitShownPage);
+    fitShownPage();
     retranslateWindow();
     ui->treeWidgetRules->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui->comboBoxRules->setCurrentIndex(0);

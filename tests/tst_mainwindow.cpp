@@ -177,7 +177,7 @@ void TestMainWindow::widgetTree_data()
         { "buttonRuleListClear", "QToolButton" },
         { "groupBox", "QGroupBox" },
         { "verticalLayout", "QVBoxLayout" },
-        { "horizontalLayout_8", "QHBoxLayout" },
+        { "horizontalLayout_8", "WrapLayout" },
         { "label", "QLabel" },
         { "lineEditFileFilter", "QLineEdit" },
         { "buttonFileFilterClear", "QToolButton" },
