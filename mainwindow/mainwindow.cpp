@@ -145,6 +145,9 @@ void MainWindow::setupWindow()
     // 10-11. The logo sits at the toolbar's right end and must never be pushed out of it.
     auto *stretch = new QWidget(ui->toolBar);
     stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // At least as wide as the extension button: where the stretch just fits and the logo does not,
+    // the toolbar then has room for that button and need not squeeze the buttons before it.
+    stretch->setMinimumWidth(32);
     ui->toolBar->addWidget(stretch);
     QPushButton *logoButton = createLogoButton();
     ui->toolBar->addWidget(logoButton);
