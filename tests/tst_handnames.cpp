@@ -1,6 +1,4 @@
 // Taken names, names by hand, Edit New Names and Import Names through the real window.
-#include "config/configkey.h"
-#include "config/configstore.h"
 #include "dialogs/columntextedit.h"
 #include "dialogs/dialogeditnames.h"
 #include "dialogs/dialogimportnames.h"
@@ -8,6 +6,7 @@
 #include "mainwindow/filelistitem.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,22 +14,17 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 #include <functional>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -65,33 +59,14 @@ private:
 
 } // namespace
 
-class TestHandNames final : public QObject
+class TestHandNames final : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(dataDir.isValid());
-        QVERIFY(QDir::setCurrent(dataDir.path()));
-        ConfigStore::instance()->set(VersionCheckAuto, false);
-    }
-    void init()
-    {
-        files = std::make_unique<QTemporaryDir>();
-        QVERIFY(files->isValid());
-        window = std::make_unique<MainWindow>();
-        window->setupWindow();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-    void cleanup()
-    {
-        window.reset();
-        files.reset();
-        QDir(dataDir.filePath(u"journal"_s)).removeRecursively();
-    }
+    void initTestCase() { setUpData(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void takenNamesFollowTheChoice_data();
     void takenNamesFollowTheChoice();
@@ -106,11 +81,6 @@ private Q_SLOTS:
     void importRefusesABrokenList();
 
 private:
-    ListWidgetFiles *list() const
-    {
-        return window->findChild<ListWidgetFiles *>(u"listWidgetFiles"_s);
-    }
-    QStringList names() const { return QDir(files->path()).entryList(QDir::Files, QDir::Name); }
     QString summary() const { return window->findChild<QLabel *>(u"labelPlanSummary"_s)->text(); }
     QString shown(int row) const { return list()->item(row)->text(); }
     QString tip(int row) const { return list()->item(row)->data(Qt::ToolTipRole).toString(); }
@@ -127,18 +97,6 @@ private:
             paths.append(files->filePath(name));
         window->acquirePaths(paths);
         QTRY_COMPARE(list()->count(), int(fileNames.size()));
-    }
-    // A Replace rule: search (a regular expression when asked) by replacement.
-    void addReplace(const QString &search, const QString &replacement, bool regExp = false)
-    {
-        auto *chooser = window->findChild<QComboBox *>(u"comboBoxRules"_s);
-        chooser->setCurrentIndex(chooser->findText(u"Replace"_s));
-        auto *pages = window->findChild<QStackedWidget *>(u"stackedWidgetRules"_s);
-        auto *grid = qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
-        qobject_cast<QLineEdit *>(grid->itemAtPosition(0, 1)->widget())->setText(search);
-        qobject_cast<QLineEdit *>(grid->itemAtPosition(1, 1)->widget())->setText(replacement);
-        qobject_cast<QToolButton *>(grid->itemAtPosition(0, 2)->widget())->setChecked(regExp);
-        QTest::mouseClick(window->findChild<QPushButton *>(u"buttonAddRule"_s), Qt::LeftButton);
     }
     void preview()
     {
@@ -173,10 +131,6 @@ private:
         auto *combo = window->findChild<QComboBox *>(u"comboBoxWhenTaken"_s);
         combo->setCurrentIndex(index);
     }
-
-    QTemporaryDir dataDir;
-    std::unique_ptr<QTemporaryDir> files;
-    std::unique_ptr<MainWindow> window;
 };
 
 void TestHandNames::takenNamesFollowTheChoice_data()

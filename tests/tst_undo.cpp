@@ -2,8 +2,6 @@
 #include "app/recoveryprompt.h"
 #include "base/applog.h"
 #include "base/journallock.h"
-#include "config/configkey.h"
-#include "config/configstore.h"
 #include "engine/filerenamer.h"
 #include "engine/foldercontents.h"
 #include "engine/renameplan.h"
@@ -11,27 +9,21 @@
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progressdialog.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -64,33 +56,14 @@ private:
 
 } // namespace
 
-class TestUndo final : public QObject
+class TestUndo final : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(dataDir.isValid());
-        QVERIFY(QDir::setCurrent(dataDir.path()));
-        ConfigStore::instance()->set(VersionCheckAuto, false);
-    }
-    void init()
-    {
-        files = std::make_unique<QTemporaryDir>();
-        QVERIFY(files->isValid());
-        window = std::make_unique<MainWindow>();
-        window->setupWindow();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-    void cleanup()
-    {
-        window.reset();
-        files.reset();
-        QDir(dataDir.filePath(u"journal"_s)).removeRecursively();
-    }
+    void initTestCase() { setUpData(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void buttonIsNamedAndFollowsTheJournal()
     {
@@ -357,12 +330,7 @@ private Q_SLOTS:
     }
 
 private:
-    ListWidgetFiles *list() const
-    {
-        return window->findChild<ListWidgetFiles *>(u"listWidgetFiles"_s);
-    }
     QAction *undoAction() const { return window->findChild<QAction *>(u"actionUndoLastRun"_s); }
-    QStringList names() const { return QDir(files->path()).entryList(QDir::Files, QDir::Name); }
 
     // Lists the files and renames them with Replace "f" by "g"; the box that closes the run
     // starts with report.
@@ -375,22 +343,12 @@ private:
             file.close();
             window->acquireFiles(file.fileName());
         }
-        auto *chooser = window->findChild<QComboBox *>(u"comboBoxRules"_s);
-        chooser->setCurrentIndex(chooser->findText(u"Replace"_s));
-        auto *pages = window->findChild<QStackedWidget *>(u"stackedWidgetRules"_s);
-        auto *grid = qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
-        qobject_cast<QLineEdit *>(grid->itemAtPosition(0, 1)->widget())->setText(u"f"_s);
-        qobject_cast<QLineEdit *>(grid->itemAtPosition(1, 1)->widget())->setText(u"g"_s);
-        QTest::mouseClick(window->findChild<QPushButton *>(u"buttonAddRule"_s), Qt::LeftButton);
+        addReplace(u"f"_s, u"g"_s);
         ReportCloser closer;
         QTest::mouseClick(window->findChild<QPushButton *>(u"buttonRename"_s), Qt::LeftButton);
         QCOMPARE(closer.reports, 1);
         QVERIFY2(closer.text.startsWith(report), qPrintable(closer.text));
     }
-
-    QTemporaryDir dataDir;
-    std::unique_ptr<QTemporaryDir> files;
-    std::unique_ptr<MainWindow> window;
 };
 
 QTEST_MAIN(TestUndo)

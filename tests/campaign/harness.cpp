@@ -17,14 +17,15 @@
 #include "engine/runjournal.h"
 #include "engine/runrecovery.h"
 #include "engine/undorun.h"
+#include "pairsfile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -62,20 +63,12 @@ bool armKill(const QString &killPoint)
 
 int run(const QString &folder, const QString &pairsPath, const JournalStore &store)
 {
-    QFile pairs(pairsPath);
-    if (!pairs.open(QIODevice::ReadOnly))
+    const std::optional<QVector<RenameRequest>> requests = PairsFile::read(pairsPath, folder);
+    if (!requests)
         return 2;
-    QVector<RenameRequest> requests;
-    const Platform::FileIdentity identity = Platform::fileIdentity(folder);
-    for (const QByteArray &line : pairs.readAll().split('\n')) {
-        const QList<QByteArray> names = line.split('\t');
-        if (names.size() == 2)
-            requests.append({ folder, QString::fromUtf8(names.at(0)),
-                QString::fromUtf8(names.at(1)), identity });
-    }
     DiskFolderContents contents;
     RunJournal journal(store);
-    RenameRun rename(RenamePlan::build(requests, contents));
+    RenameRun rename(RenamePlan::build(*requests, contents));
     rename.setObserver(&journal);
     rename.start();
     rename.wait();

@@ -11,12 +11,13 @@
 #include "engine/renameplan.h"
 #include "engine/renamerun.h"
 #include "engine/runjournal.h"
+#include "pairsfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -27,20 +28,12 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString folder = args.at(1);
-    QFile pairs(args.at(2));
-    if (!pairs.open(QIODevice::ReadOnly))
+    const std::optional<QVector<RenameRequest>> requests = PairsFile::read(args.at(2), folder);
+    if (!requests)
         return 2;
-    QVector<RenameRequest> requests;
-    const Platform::FileIdentity identity = Platform::fileIdentity(folder);
-    for (const QByteArray &line : pairs.readAll().split('\n')) {
-        const QList<QByteArray> names = line.split('\t');
-        if (names.size() == 2)
-            requests.append({ folder, QString::fromUtf8(names.at(0)),
-                QString::fromUtf8(names.at(1)), identity });
-    }
     DiskFolderContents contents;
     RunJournal journal{ JournalStore(args.at(3)) };
-    RenameRun run(RenamePlan::build(requests, contents));
+    RenameRun run(RenamePlan::build(*requests, contents));
     run.setObserver(&journal);
     const int killAt = args.at(4).toInt();
     run.start();
