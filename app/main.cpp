@@ -95,9 +95,18 @@ int runCommand(int &argc, char **argv)
 {
     QCoreApplication core(argc, argv);
     Application::setIdentity();
+    // The help and a command line's mistakes come before the settings: the system's language
+    // speaks until the settings' takes over.
+    QTranslator own;
+    QTranslator qt;
+    LanguageManager::installSystemLanguage(own, qt);
     Commands::Environment environment;
     environment.kinds = RuleKinds::byName();
-    environment.loadLanguage = [] { LanguageManager::instance()->loadLanguages(); };
+    environment.loadLanguage = [&own, &qt] {
+        QCoreApplication::removeTranslator(&own);
+        QCoreApplication::removeTranslator(&qt);
+        LanguageManager::instance()->loadLanguages();
+    };
     const int status = Commands::run(QCoreApplication::arguments(), environment);
     LanguageManager::destroyInstance();
     return status;

@@ -47,7 +47,12 @@ Result parse(const QStringList &arguments, const QString &workingDir)
     // Qt's own options are written with one dash ("-platform offscreen").
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-        QCoreApplication::translate("CommandLine", "Renames many files at once."));
+        QCoreApplication::translate("CommandLine", "Renames many files at once.")
+        + QStringLiteral("\n\n")
+        + QCoreApplication::translate("CommandLine",
+            "Without a window: \"parlevo rename\" renames files with a saved rule chain, "
+            "\"parlevo undo\" undoes the last renaming; \"parlevo rename --help\" and "
+            "\"parlevo undo --help\" tell more."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("paths"),

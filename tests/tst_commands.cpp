@@ -59,6 +59,7 @@ private Q_SLOTS:
         dataDir = home->filePath(u"share/Wendrix/Parlevo"_s);
         QVERIFY(QDir().mkpath(dataDir + u"/presets"_s));
         writeFile(dataDir + u"/presets/ab.xml"_s, replaceChain(u"a"_s, u"b"_s));
+        language = u"C.UTF-8"_s;
     }
     void cleanup()
     {
@@ -225,6 +226,41 @@ private Q_SLOTS:
         QCOMPARE(names(), QStringList{ u"a.txt"_s });
     }
 
+    // The help of each command, in the system's language before any settings are read.
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("rename") << QStringList{ u"rename"_s, u"--help"_s } << u"C.UTF-8"_s
+                                << QStringList{ u"rename [options] PATH..."_s, u"--dry-run"_s,
+                                       u"--no-recursion"_s, u"Exit status:\n  0  all done"_s,
+                                       u"Examples:\n  parlevo rename --preset"_s };
+        QTest::newRow("undo") << QStringList{ u"undo"_s, u"-h"_s } << u"C.UTF-8"_s
+                              << QStringList{ u"undo [options]"_s, u"--list"_s,
+                                     u"Writes the list or the report as JSON."_s,
+                                     u"Examples:\n  parlevo undo --list"_s };
+        QTest::newRow("rename in German")
+            << QStringList{ u"rename"_s, u"--help"_s } << u"de_DE.UTF-8"_s
+            << QStringList{ u"Aufruf: "_s, u" rename [Optionen] PATH..."_s, u"Rückgabewert:"_s,
+                   u"Beispiele:"_s };
+        QTest::newRow("the program names the commands")
+            << QStringList{ u"--help"_s } << u"C.UTF-8"_s
+            << QStringList{ u"\"parlevo rename --help\""_s, u"\"parlevo undo --help\""_s };
+    }
+    void help()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, expected);
+        language = locale;
+        const Result result = run(arguments);
+        QCOMPARE(result.status, 0);
+        const QString text = QString::fromUtf8(result.out);
+        for (const QString &part : expected)
+            QVERIFY2(text.contains(part), qPrintable(part + u"\n---\n"_s + text));
+    }
+
     void runThenUndo()
     {
         makeFiles({ u"a1.txt"_s, u"a2.txt"_s, u"c.txt"_s });
@@ -384,8 +420,8 @@ private:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_DATA_HOME"_s, home->filePath(u"share"_s));
-        environment.insert(u"LANG"_s, u"C.UTF-8"_s);
-        environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        environment.insert(u"LANG"_s, language);
+        environment.insert(u"LC_ALL"_s, language);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(files->path());
         process.start(command, arguments);
@@ -423,6 +459,7 @@ private:
     std::unique_ptr<QTemporaryDir> files;
     std::unique_ptr<MainWindow> window;
     QString dataDir;
+    QString language;
 };
 
 QTEST_MAIN(TestCommands)

@@ -44,6 +44,10 @@
         <source>Parlevo is running but does not answer.</source>
         <translation>Parlevo läuft, antwortet aber nicht.</translation>
     </message>
+    <message>
+        <source>Without a window: &quot;parlevo rename&quot; renames files with a saved rule chain, &quot;parlevo undo&quot; undoes the last renaming; &quot;parlevo rename --help&quot; and &quot;parlevo undo --help&quot; tell more.</source>
+        <translation>Ohne Fenster: „parlevo rename“ benennt Dateien mit einer gespeicherten Regelkette um, „parlevo undo“ macht die letzte Umbenennung rückgängig; „parlevo rename --help“ und „parlevo undo --help“ sagen mehr.</translation>
+    </message>
 </context>
 <context>
     <name>CommandOptions</name>
@@ -84,16 +88,8 @@
         <translation>Listet die Umbenennungen auf, die rückgängig gemacht werden können.</translation>
     </message>
     <message>
-        <source>Renames files with a saved rule chain, without a window. Exit status: 0 all done, 1 some files failed or were not reached (or conflicts in a dry run), 2 a command line it cannot use, 3 nothing done because of an error.</source>
-        <translation>Benennt Dateien mit einer gespeicherten Regelkette um, ohne Fenster. Rückgabewert: 0 alles erledigt, 1 einige Dateien fehlgeschlagen oder nicht erreicht (oder Konflikte im Probelauf), 2 unbrauchbare Befehlszeile, 3 wegen eines Fehlers nichts getan.</translation>
-    </message>
-    <message>
         <source>Files and folders to rename.</source>
         <translation>Umzubenennende Dateien und Ordner.</translation>
-    </message>
-    <message>
-        <source>Undoes the last renaming, made in the window or by a command. Exit status: 0 all done, 1 some files failed or were not reached, 2 a command line it cannot use, 3 nothing done because of an error.</source>
-        <translation>Macht die letzte Umbenennung rückgängig, ob im Fenster oder per Befehl. Rückgabewert: 0 alles erledigt, 1 einige Dateien fehlgeschlagen oder nicht erreicht, 2 unbrauchbare Befehlszeile, 3 wegen eines Fehlers nichts getan.</translation>
     </message>
     <message>
         <source>undo takes no paths.</source>
@@ -106,6 +102,68 @@
     <message>
         <source>Name the files or folders to rename.</source>
         <translation>Nennen Sie die umzubenennenden Dateien oder Ordner.</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  all done
+  1  some files failed or were not reached, or a dry run found conflicts
+  2  a command line it cannot use, or --yes missing where nobody can be asked
+  3  nothing done because of an error (the message says which)
+
+Examples:
+  parlevo rename --preset Holidays --dry-run ~/Pictures/Import
+  parlevo rename --preset Holidays --yes ~/Pictures/Import
+  parlevo rename --chain chain.xml --filter &quot;*.jpg;*.png&quot; --no-recursion --yes .
+  parlevo rename --preset Holidays --dry-run --json ~/Pictures/Import
+</source>
+        <translation>Rückgabewert:
+  0  alles erledigt
+  1  einige Dateien schlugen fehl oder wurden nicht erreicht, oder ein Probelauf fand Konflikte
+  2  eine Befehlszeile, die nicht verwendet werden kann, oder --yes fehlt, wo niemand gefragt werden kann
+  3  nichts getan wegen eines Fehlers (die Meldung sagt, welcher)
+
+Beispiele:
+  parlevo rename --preset Urlaub --dry-run ~/Bilder/Import
+  parlevo rename --preset Urlaub --yes ~/Bilder/Import
+  parlevo rename --chain kette.xml --filter &quot;*.jpg;*.png&quot; --no-recursion --yes .
+  parlevo rename --preset Urlaub --dry-run --json ~/Bilder/Import
+</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  all done, or the list shown
+  1  some files failed or were not reached
+  2  a command line it cannot use
+  3  nothing done because of an error (the message says which)
+
+Examples:
+  parlevo undo --list
+  parlevo undo
+  parlevo undo --json
+</source>
+        <translation>Rückgabewert:
+  0  alles erledigt, oder die Liste gezeigt
+  1  einige Dateien schlugen fehl oder wurden nicht erreicht
+  2  eine Befehlszeile, die nicht verwendet werden kann
+  3  nichts getan wegen eines Fehlers (die Meldung sagt, welcher)
+
+Beispiele:
+  parlevo undo --list
+  parlevo undo
+  parlevo undo --json
+</translation>
+    </message>
+    <message>
+        <source>Writes the list or the report as JSON.</source>
+        <translation>Schreibt die Liste oder den Bericht als JSON.</translation>
+    </message>
+    <message>
+        <source>Renames files with a saved rule chain, without a window: takes the files of the paths, shows the plan (old and new name, status and reason of each file), asks on the terminal unless --yes is given, renames with the journal, so that &quot;parlevo undo&quot; or the window&apos;s Undo can take the run back, and shows the report.</source>
+        <translation>Benennt Dateien mit einer gespeicherten Regelkette ohne Fenster um: nimmt die Dateien der Pfade, zeigt den Plan (alter und neuer Name, Status und Grund jeder Datei), fragt im Terminal, außer wenn --yes angegeben ist, benennt mit dem Journal um, sodass „parlevo undo“ oder „Letzten Lauf rückgängig machen“ im Fenster den Lauf zurücknehmen kann, und zeigt den Bericht.</translation>
+    </message>
+    <message>
+        <source>Undoes the last renaming, made in the window or by a command, or lists the renamings that can be undone, newest first. A renaming that was interrupted is taken back first.</source>
+        <translation>Macht die letzte Umbenennung rückgängig, ob im Fenster oder von einem Befehl gemacht, oder listet die Umbenennungen, die rückgängig gemacht werden können, die neueste zuerst. Eine unterbrochene Umbenennung wird zuerst zurückgenommen.</translation>
     </message>
 </context>
 <context>
