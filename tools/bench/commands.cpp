@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "barerenames.h"
 #include "engine/nameworker.h"
 #include "rules/replaceentry.h"
 #include "rules/rulechainxml.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace Bench {
 
@@ -75,6 +77,39 @@ void measureScript(int count)
     std::fflush(stdout);
 }
 
+namespace {
+
+// Runs parlevo with the arguments as a user would, its output dropped; the seconds from its start
+// to its exit, or -1 when it did not exit with 0.
+double timedCommand(const QString &dataHome, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../parlevo");
+    ::sync();
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return -1;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double timedBareLoop(const BareRenames &renames, bool backwards, int *failures)
+{
+    ::sync();
+    QElapsedTimer timer;
+    timer.start();
+    *failures += renames.run(backwards);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
 bool measureCommand(int count, const QString &base)
 {
     QTemporaryDir folder(base + QStringLiteral("/parlevo-bench-command-XXXXXX"));
@@ -82,10 +117,14 @@ bool measureCommand(int count, const QString &base)
         return false;
     const QString files = folder.filePath(QStringLiteral("files"));
     QDir().mkpath(files);
+    BareRenames renames;
+    renames.startFolder(QFile::encodeName(files));
     for (int i = 0; i < count; ++i) {
-        QFile file(files + QStringLiteral("/f_%1.txt").arg(i));
+        const QString name = QStringLiteral("f_%1.txt").arg(i);
+        QFile file(files + QLatin1Char('/') + name);
         if (!file.open(QIODevice::WriteOnly))
             return false;
+        renames.add(QFile::encodeName(name), QFile::encodeName(QStringLiteral("g_%1.txt").arg(i)));
     }
     ReplaceEntry replace;
     replace.searchText = QStringLiteral("f_");
@@ -94,25 +133,37 @@ bool measureCommand(int count, const QString &base)
     if (!chain.open(QIODevice::WriteOnly) || chain.write(RuleChainXml::write({ &replace })) < 0)
         return false;
     chain.close();
+    const QString dataHome = folder.filePath(QStringLiteral("data"));
+    const QStringList command{ QStringLiteral("rename"), QStringLiteral("--chain"),
+        chain.fileName(), files };
 
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
-    process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../parlevo");
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program,
-        { QStringLiteral("rename"), QStringLiteral("--chain"), chain.fileName(),
-            QStringLiteral("--dry-run"), files });
-    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
+    const double dry = timedCommand(dataHome, command + QStringList{ QStringLiteral("--dry-run") });
+    if (dry < 0)
         return false;
-    std::printf("command dry run: %.2f s for %d files (%.0f files/s)\n", timer.elapsed() / 1000.0,
-        count, count / (timer.elapsed() / 1000.0));
+    std::printf("command dry run: %.2f s for %d files (%.0f files/s)\n", dry, count, count / dry);
     std::fflush(stdout);
-    return true;
+
+    // The run as a process, between two bare loops of the same renames: the machine's speed
+    // drifts over the seconds of a measurement, and their mean cancels that. The bare loop
+    // renames the files there and back before the run, and back again after it.
+    int bareFailures = 0;
+    const double bareBefore = timedBareLoop(renames, false, &bareFailures);
+    renames.run(true);
+    const double run = timedCommand(dataHome, command + QStringList{ QStringLiteral("--yes") });
+    if (run < 0)
+        return false;
+    const double bareAfter = timedBareLoop(renames, true, &bareFailures);
+    const double bare = (bareBefore + bareAfter) / 2;
+    // What the run adds to the dry run's scan, plan and table: the journal and the renames.
+    const double added = run - dry;
+    std::printf("command run: %.2f s for %d files (%.0f files/s), bare loop %.2f s, "
+                "command/baseline %.2f; beyond the dry run %.2f s, its ratio %.2f%s\n",
+        run, count, count / run, bare, run > 0 ? bare / run : 0.0, added,
+        added > 0 ? bare / added : 0.0,
+        bareFailures ? qPrintable(QStringLiteral(" (bare loop failures %1)").arg(bareFailures))
+                     : "");
+    std::fflush(stdout);
+    return bareFailures == 0;
 }
 
 } // namespace Bench

@@ -10,7 +10,9 @@ namespace Bench {
 void measureScript(int count);
 
 // The command phase: "parlevo rename --dry-run" on a folder of count files, as a user types it:
-// the program starts, scans, plans and prints the table. Prints its time; false when it failed.
+// the program starts, scans, plans and prints the table; then "parlevo rename --yes" on the same
+// files as a real process, against the bare renameat2 loop of the same renames timed just before
+// and just after it. Prints the times and the ratios; false when a command or the loop failed.
 bool measureCommand(int count, const QString &base);
 
 } // namespace Bench

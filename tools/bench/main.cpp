@@ -1,7 +1,7 @@
 // parlevo-bench: how fast the real main window acquires, previews and renames many files.
 //
 //   parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S]
-//                 [--collide | --format | --script]
+//                 [--collide | --format | --companions | --metadata | --script | --command]
 //   parlevo-bench --scale [--files N ...] [--dir FOLDER]
 //   parlevo-bench --tags [--dir FOLDER]
 //
@@ -41,7 +41,9 @@
 //   script    names through a Script rule of one line in its helper process: one at a time,
 //             and through the naming worker as the preview names them (see commands.h);
 //             --script runs it alone
-//   command   "parlevo rename --dry-run" on a folder, as a process, scan, plan and table
+//   command   "parlevo rename --dry-run" on a folder, as a process, scan, plan and table; then
+//             "parlevo rename --yes" on it, as a process, against the bare loop (see commands.h);
+//             --command runs it alone
 // With --tags it measures only the metadata workers' memory: 300 songs with a 60 MiB ID3v2 tag
 // of text each read at once by a metadata cache, with its memory budget and without, each
 // printing its time and the process's peak resident memory during the reads.
@@ -1225,6 +1227,7 @@ int main(int argc, char **argv)
     bool companionsOnly = false;
     bool metadataOnly = false;
     bool scriptOnly = false;
+    bool commandOnly = false;
 
     bool scale = false;
     const QStringList arguments = app.arguments();
@@ -1250,6 +1253,8 @@ int main(int argc, char **argv)
             metadataOnly = true;
         else if (arguments.at(i) == QLatin1String("--script"))
             scriptOnly = true;
+        else if (arguments.at(i) == QLatin1String("--command"))
+            commandOnly = true;
         else if (arguments.at(i) == QLatin1String("--scale"))
             scale = true;
         else if (arguments.at(i) == QLatin1String("--phase-seconds") && hasValue
@@ -1258,7 +1263,7 @@ int main(int argc, char **argv)
         else {
             std::fprintf(stderr,
                 "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S] "
-                "[--collide | --format | --companions | --metadata | --script] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
+                "[--collide | --format | --companions | --metadata | --script | --command] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
             return 2;
         }
     }
@@ -1277,6 +1282,15 @@ int main(int argc, char **argv)
         for (const int count : counts) {
             if (collideOnly ? !Bench::measureCollide(count, base) : !measureFormat(count, base))
                 return 1;
+        }
+        return 0;
+    }
+    if (commandOnly) {
+        for (int round = 0; round < rounds; ++round) {
+            for (const int count : counts) {
+                if (!Bench::measureCommand(count, base))
+                    return 1;
+            }
         }
         return 0;
     }
@@ -1325,7 +1339,7 @@ int main(int argc, char **argv)
                 std::printf("warning: the collide phase did not plan or name as expected\n");
             Bench::measureScript(count);
             if (!Bench::measureCommand(count, base))
-                std::printf("warning: the command's dry run failed\n");
+                std::printf("warning: the command's dry run or run failed\n");
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
             // Files with content take long to make and read: these phases stop at a size that
