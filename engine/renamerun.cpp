@@ -1,9 +1,13 @@
 #include "engine/renamerun.h"
 
 #include "engine/filerenamer.h"
+#include "engine/folderidentities.h"
 #include "engine/runobserver.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,9 +22,36 @@ std::function<void(int)> &beforeStepHook()
     return hook;
 }
 
+// Per folder of a plan, its last step and whether the run has renamed a file in it.
+struct FolderSteps
+{
+    qsizetype last = 0;
+    bool renamed = false;
+};
+
+QHash<QString, FolderSteps> stepsByFolder(const RenamePlan &plan)
+{
+    QHash<QString, FolderSteps> folders;
+    // An entry is found anew only where the folder changes, the one time one is inserted.
+    FolderSteps *entry = nullptr;
+    const QString *previous = nullptr;
+    const QVector<RenamePlan::Step> &steps = plan.steps();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString &folder = plan.items().at(steps.at(i).item).folder;
+        if (!previous || folder != *previous) {
+            entry = &folders[folder];
+            previous = &folder;
+        }
+        entry->last = i;
+    }
+    return folders;
+}
+
 } // namespace
 
 RunObserver::~RunObserver() = default;
+
+void RunObserver::folderFinished(const QString &) { }
 
 bool RunObserver::stepDetour(int, const QString &, QString *)
 {
@@ -75,6 +106,17 @@ void RenameRun::execute()
     const QVector<RenamePlan::Item> &items = runPlan.items();
     std::vector<bool> done(size_t(steps.size()), false);
     FileRenamer renamer;
+    // A plan with files' identities (an undo) refuses any other file: each folder is read once
+    // for them, and kept in step with the renames below.
+    const bool checksFiles = std::any_of(items.cbegin(), items.cend(),
+        [](const RenamePlan::Item &item) { return item.fileIdentity.valid; });
+    FolderIdentities files;
+    // Once the run is past a folder's last step, the observer may sync it while the run goes on.
+    QHash<QString, FolderSteps> folderSteps;
+    if (runObserver)
+        folderSteps = stepsByFolder(runPlan);
+    // Nothing is inserted from here on: the entry stays valid.
+    FolderSteps *stepsHere = nullptr;
     QVector<Outcome> batch;
     QElapsedTimer sinceBatch;
     sinceBatch.start();
@@ -90,7 +132,9 @@ void RenameRun::execute()
     // The renames went through the folder the path named when its first step came: only then
     // can the path it has now be where that folder moved (a link put in its place is not).
     bool handleIsTheFolder = false;
-    const auto leaveFolder = [&] {
+    const auto leaveFolder = [&](qsizetype next) {
+        if (stepsHere && stepsHere->renamed && stepsHere->last < next)
+            runObserver->folderFinished(folderPath);
         if (folderPath.isEmpty() || !handleIsTheFolder)
             return;
         const QString now = renamer.folderNamed(folderPath).currentPath();
@@ -112,8 +156,9 @@ void RenameRun::execute()
         }
         const RenamePlan::Item &item = items.at(step.item);
         if (item.folder != folderPath) {
-            leaveFolder();
+            leaveFolder(i);
             folderPath = item.folder;
+            stepsHere = runObserver ? &folderSteps[folderPath] : nullptr;
             // Read as the rows' identities were, without following a link: a listed link to a
             // folder is that link, and a link put in the folder's place is not the folder. Where
             // the path names a folder (not a link), the handle the renames go through must be
@@ -124,6 +169,13 @@ void RenameRun::execute()
                 folderNow = {};
             handleIsTheFolder = opened.valid && opened == folderNow
                 && (!item.folderIdentity.valid || item.folderIdentity == folderNow);
+            if (checksFiles) {
+                qsizetype stepsHere = 1;
+                while (handleIsTheFolder && i + stepsHere < steps.size()
+                    && items.at(steps.at(i + stepsHere).item).folder == folderPath)
+                    ++stepsHere;
+                files.reset(folderPath, handleIsTheFolder ? stepsHere : 0, opened);
+            }
         }
         Outcome outcome;
         outcome.item = step.item;
@@ -135,8 +187,7 @@ void RenameRun::execute()
             outcome.reason = tr("Another file of its cycle could not be moved.");
             report = step.move != Move::FromTemporary;
         } else if (step.move != Move::FromTemporary && item.fileIdentity.valid
-            && Platform::fileIdentity(FileRenamer::joinPath(folderPath, runPlan.source(step)))
-                != item.fileIdentity) {
+            && files.identity(runPlan.source(step)) != item.fileIdentity) {
             outcome.reason = tr("Another file has taken its name since.");
             cycleBroken = step.move == Move::ToTemporary;
         } else {
@@ -148,6 +199,12 @@ void RenameRun::execute()
                 == FileRenamer::Result::Renamed;
             done[size_t(i)] = renamed;
             outcome.renamed = renamed;
+            if (stepsHere && (renamed || !outcome.leftAt.isEmpty()))
+                stepsHere->renamed = true;
+            if (renamed)
+                files.renamed(runPlan.source(step), runPlan.target(step));
+            else if (!outcome.leftAt.isEmpty())
+                files.renamed(runPlan.source(step), outcome.leftAt);
             if (step.move == Move::ToTemporary) {
                 cycleBroken = !renamed;
                 report = !renamed;
@@ -157,7 +214,9 @@ void RenameRun::execute()
                 // stay parked, and the report says where it is.
                 QString backReason;
                 if (renamer.rename(folderPath, item.temporaryName, item.oldName, &backReason)
-                    != FileRenamer::Result::Renamed) {
+                    == FileRenamer::Result::Renamed) {
+                    files.renamed(item.temporaryName, item.oldName);
+                } else {
                     outcome.reason += QLatin1Char(' ')
                         + tr("The file is now named %1.").arg(item.temporaryName);
                     outcome.leftAt = item.temporaryName;
@@ -170,7 +229,8 @@ void RenameRun::execute()
         if (batch.size() >= batchSize || sinceBatch.hasExpired(batchIntervalMs))
             flush();
     }
-    leaveFolder();
+    // No step is taken after this one, also after a cancel.
+    leaveFolder(steps.size());
     flush();
     if (runObserver)
         runObserver->runEnded(runPlan, done);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/journallock.h"
+#include "engine/foldersyncer.h"
 #include "engine/journalstore.h"
 #include "engine/runobserver.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -12,7 +14,8 @@
 
 // Keeps the journal of a rename run: before the first step the whole plan goes to a new journal
 // file of the store, synced to the disk, and at the end which steps were done and the finished
-// mark. A journal that cannot be written stops the run before any file is touched (the run's
+// mark. The renamed folders are written to the disk before that mark, each while the run goes on
+// once it is done with it. A journal that cannot be written stops the run before any file is touched (the run's
 // caller shows and logs why), and so does another process's run of the same journal folder:
 // the store's lock is held from the start until the end is written. Only the files with a step
 // are written down.
@@ -35,6 +38,8 @@ public:
     void runEnded(const RenamePlan &plan, const std::vector<bool> &done) override;
     // Writes the temporary name down before the file gets it.
     bool stepDetour(int step, const QString &temporary, QString *error) override;
+    // Starts writing the folder's renames to the disk; runEnded waits for it.
+    void folderFinished(const QString &folder) override;
 
     const JournalStore &store() const { return journalStore; }
     // The journal file's name once the run has started; empty before, or when it failed.
@@ -43,9 +48,13 @@ public:
     const RenameJournal &journal() const { return record; }
 
 private:
+    void recordIdentities();
+
     JournalStore journalStore;
     RenameJournal record;
     QString name;
     qint64 fixedStartMs = 0;
     JournalLock lock;
+    FolderSyncer syncer;
+    QSet<QString> syncing; // the folders handed to the syncer
 };

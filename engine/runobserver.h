@@ -6,7 +6,7 @@
 
 class RenamePlan;
 
-// Follows a rename run from its thread (the journal). Both calls come from the run's thread,
+// Follows a rename run from its thread (the journal). The calls come from the run's thread,
 // which waits for them.
 class RunObserver
 {
@@ -22,4 +22,7 @@ public:
     // Before step `step` moves its file to `temporary` on the way to a name that differs in
     // letter case only. Returning false stops that step, error saying why. By default, true.
     virtual bool stepDetour(int step, const QString &temporary, QString *error);
+    // The run has taken the last of its steps in folder and renamed at least one file there: no
+    // step of this run renames in it again. By default, nothing.
+    virtual void folderFinished(const QString &folder);
 };

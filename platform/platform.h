@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,17 @@ FileIdentity fileIdentity(const QString &path);
 // Every entry name of the folder, decoded from the file system's encoding (a name that does not
 // decode cleanly holds U+FFFD). False, with names unchanged, when the folder cannot be read.
 bool listFolderNames(const QString &path, QSet<QString> &names);
+
+// Every entry of the folder with its identity as one listing gives it (the listing's entry
+// numbers), for checking many files of one folder without a look-up each. An entry the listing
+// cannot vouch for has an invalid identity and is to be looked up by itself: a folder (it may be
+// a mount point, listed with the number of the folder it covers), an entry of unknown kind or
+// without a number. False, with entries unchanged, when the folder cannot be read, holds more than
+// maxEntries entries, or lies on a file system whose listing numbers may differ from its entries'
+// own (overlays, network and user-space file systems): every entry is to be looked up then.
+// folder receives the identity of the folder listed.
+bool listFolderIdentities(const QString &path, qsizetype maxEntries,
+    QHash<QString, FileIdentity> &entries, FileIdentity &folder);
 
 // Writes the folder's entries (the names renamed in it) to the disk, so they survive a power cut
 // with the journal that says they were made. False when the folder cannot be opened or synced.

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -135,6 +136,22 @@ int moveThroughTemporary(int folder, const char *from, const char *to, QByteArra
     return -1;
 }
 
+// The file systems whose listing gives every entry but a folder the number its own lstat gives.
+// Elsewhere (an overlay of layers, a network or user-space file system) the two may differ.
+bool listingNumbersAreTheEntries(int handle)
+{
+    constexpr unsigned long ext = 0xEF53;
+    constexpr unsigned long xfs = 0x58465342;
+    constexpr unsigned long btrfs = 0x9123683E;
+    constexpr unsigned long tmpfs = 0x01021994;
+    constexpr unsigned long f2fs = 0xF2F52010;
+    struct statfs info = {};
+    if (::fstatfs(handle, &info) != 0)
+        return false;
+    const auto type = static_cast<unsigned long>(info.f_type) & 0xffffffffUL;
+    return type == ext || type == xfs || type == btrfs || type == tmpfs || type == f2fs;
+}
+
 int nameLimitOf(long limit)
 {
     return limit > 0 && limit < INT_MAX ? int(limit) : NAME_MAX;
@@ -175,6 +192,58 @@ bool listFolderNames(const QString &path, QSet<QString> &names)
         names.insert(QFile::decodeName(name));
     }
     ::closedir(folder);
+    return true;
+}
+
+bool listFolderIdentities(const QString &path, qsizetype maxEntries,
+    QHash<QString, FileIdentity> &entries, FileIdentity &folder)
+{
+    // Not through a link: a link put in the folder's place is not the folder.
+    const int handle = ::open(QFile::encodeName(path).constData(),
+        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    struct stat info = {};
+    if (::fstat(handle, &info) != 0 || !listingNumbersAreTheEntries(handle)) {
+        ::close(handle);
+        return false;
+    }
+    DIR *listing = ::fdopendir(handle);
+    if (!listing) {
+        ::close(handle);
+        return false;
+    }
+    const FileIdentity listed { quint64(info.st_dev), quint64(info.st_ino), true,
+        quint16(info.st_mode & S_IFMT) };
+    QHash<QString, FileIdentity> found;
+    bool complete = true;
+    for (;;) {
+        // readdir ends with errno set when the listing broke off rather than ended.
+        errno = 0;
+        const dirent *entry = ::readdir(listing);
+        if (!entry) {
+            complete = errno == 0;
+            break;
+        }
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        if (found.size() >= maxEntries) {
+            complete = false;
+            break;
+        }
+        FileIdentity identity;
+        // Every entry but a folder lives on the folder's own device.
+        if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_DIR && entry->d_ino != 0)
+            identity = { quint64(info.st_dev), quint64(entry->d_ino), true,
+                quint16(DTTOIF(entry->d_type) & S_IFMT) };
+        found.insert(QFile::decodeName(name), identity);
+    }
+    ::closedir(listing);
+    if (!complete)
+        return false;
+    entries = std::move(found);
+    folder = listed;
     return true;
 }
 

@@ -72,6 +72,13 @@ bool listFolderNames(const QString &path, QSet<QString> &names)
     return true;
 }
 
+bool listFolderIdentities(
+    const QString &, qsizetype, QHash<QString, FileIdentity> &, FileIdentity &)
+{
+    // A listing gives no file index here: every file is looked up by itself.
+    return false;
+}
+
 QString RenameFolder::currentPath() const
 {
     return folderPath;

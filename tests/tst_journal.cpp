@@ -1,6 +1,8 @@
 #include "base/applog.h"
 #include "engine/filerenamer.h"
 #include "engine/foldercontents.h"
+#include "engine/folderidentities.h"
+#include "engine/foldersyncer.h"
 #include "engine/journalstore.h"
 #include "engine/renamejournal.h"
 #include "engine/renameplan.h"
@@ -194,6 +196,93 @@ private Q_SLOTS:
             QCOMPARE(
                 journal.plan.target(journal.plan.steps().at(i)), plan.target(plan.steps().at(i)));
         }
+    }
+
+    // Each file's identity as its own look-up gives it, whether the folder's listing answered or
+    // a look-up per file.
+    void journalRecordsEveryFilesIdentity_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("looked up") << 5;
+        QTest::newRow("listed") << 40;
+    }
+    void journalRecordsEveryFilesIdentity()
+    {
+        QFETCH(int, files);
+        Pairs renames;
+        for (int i = 0; i < files; ++i)
+            renames.append({ u"old%1"_s.arg(i), u"new%1"_s.arg(i) });
+        createFiles(folder, filesFor(renames));
+        QVector<Platform::FileIdentity> before;
+        for (const auto &pair : std::as_const(renames))
+            before.append(Platform::fileIdentity(FileRenamer::joinPath(folder, pair.first)));
+        runJournaled(planFor(folder, renames), store);
+        RenameJournal journal;
+        QVERIFY(store.read(store.lastUndoable().name, journal, nullptr));
+        QCOMPARE(journal.identities.size(), files);
+        for (int i = 0; i < files; ++i) {
+            QVERIFY(before.at(i).valid);
+            QCOMPARE(journal.identities.at(i), before.at(i));
+        }
+    }
+
+    // A folder's listing answers as each entry's own look-up would, for every kind of entry,
+    // and after renames it is told of; a folder with far more entries than files asked about is
+    // not listed but looked up, with the same answers.
+    void folderListingAgreesWithLookUps_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("a few files") << 5 << 5;
+        QTest::newRow("listed") << 40 << 40;
+        QTest::newRow("too many entries to list") << 400 << 16;
+    }
+    void folderListingAgreesWithLookUps()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, asked);
+        for (int i = 0; i < entries; ++i)
+            writeFile(FileRenamer::joinPath(folder, u"f%1"_s.arg(i)), "f");
+        QVERIFY(QDir(folder).mkdir(u"sub"_s));
+        QVERIFY(QFile::link(u"f0"_s, FileRenamer::joinPath(folder, u"link"_s)));
+        QVERIFY(QFile::link(u"nowhere"_s, FileRenamer::joinPath(folder, u"dangling"_s)));
+        FolderIdentities identities;
+        identities.reset(folder, asked, Platform::fileIdentity(folder));
+        const auto agrees = [&](const QString &name) {
+            const Platform::FileIdentity listed = identities.identity(name);
+            const Platform::FileIdentity own
+                = Platform::fileIdentity(FileRenamer::joinPath(folder, name));
+            return listed == own && listed.kind == own.kind;
+        };
+        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+            | QDir::Hidden | QDir::System);
+        names << u"missing"_s;
+        for (const QString &name : std::as_const(names))
+            QVERIFY2(agrees(name), qPrintable(name));
+        QVERIFY(QFile::rename(
+            FileRenamer::joinPath(folder, u"f1"_s), FileRenamer::joinPath(folder, u"g1"_s)));
+        identities.renamed(u"f1"_s, u"g1"_s);
+        QVERIFY(agrees(u"g1"_s));
+        QVERIFY(agrees(u"f1"_s));
+        QVERIFY(!identities.identity(u"f1"_s).valid);
+    }
+
+    // A folder that cannot be synced is reported; every other is synced, and the syncer serves
+    // again after it has been waited for.
+    void folderSyncerReportsWhatItCannotSync()
+    {
+        FolderSyncer syncer(3);
+        for (int i = 0; i < 30; ++i) {
+            QVERIFY(QDir(folder).mkdir(u"d%1"_s.arg(i)));
+            syncer.add(FileRenamer::joinPath(folder, u"d%1"_s.arg(i)));
+        }
+        const QString missing = FileRenamer::joinPath(folder, u"missing"_s);
+        syncer.add(missing);
+        QCOMPARE(syncer.finish(), QStringList{ missing });
+        syncer.add(folder);
+        QCOMPARE(syncer.finish(), QStringList());
+        syncer.add(missing);
+        QCOMPARE(syncer.finish(), QStringList{ missing });
     }
 
     void namesWithTabsAndLineBreaksReadBack()
@@ -762,23 +851,32 @@ private Q_SLOTS:
 
     // What a journal names is touched only while it is still what the run recorded: the folder
     // (its identity) and each file (its identity).
+    // With a few files each is looked up by itself; with many the folder's listing answers.
     void undoTouchesOnlyWhatTheRunRenamed_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("leftAlone");
-        QTest::newRow("folder identity forged as unknown")
-            << u"unknown folder"_s << QStringList{ u"r1"_s, u"renamed"_s };
-        QTest::newRow("folder replaced")
-            << u"replaced folder"_s << QStringList{ u"r1"_s, u"renamed"_s };
-        QTest::newRow("file replaced under its new name")
-            << u"replaced file"_s << QStringList{ u"renamed"_s };
+        QTest::addColumn<int>("moreFiles");
+        for (const int more : { 0, 40 }) {
+            const QByteArray files = more ? " (listed)" : " (looked up)";
+            QTest::newRow(QByteArray("folder identity forged as unknown" + files).constData())
+                << u"unknown folder"_s << QStringList{ u"r1"_s, u"renamed"_s } << more;
+            QTest::newRow(QByteArray("folder replaced" + files).constData())
+                << u"replaced folder"_s << QStringList{ u"r1"_s, u"renamed"_s } << more;
+            QTest::newRow(QByteArray("file replaced under its new name" + files).constData())
+                << u"replaced file"_s << QStringList{ u"renamed"_s } << more;
+        }
     }
     void undoTouchesOnlyWhatTheRunRenamed()
     {
         QFETCH(QString, change);
         QFETCH(QStringList, leftAlone);
-        createFiles(folder, filesFor(mixedRenames));
-        runJournaled(planFor(folder, mixedRenames), store);
+        QFETCH(int, moreFiles);
+        Pairs renames = mixedRenames;
+        for (int i = 0; i < moreFiles; ++i)
+            renames.append({ u"more%1"_s.arg(i), u"moved%1"_s.arg(i) });
+        createFiles(folder, filesFor(renames));
+        runJournaled(planFor(folder, renames), store);
         const QString name = store.lastUndoable().name;
         if (change == u"unknown folder"_s) {
             // The journal rewritten as a forger would, with a valid checksum: no folder identity.
@@ -810,6 +908,8 @@ private Q_SLOTS:
         if (change == u"replaced file"_s) {
             QVERIFY(!after.contains(u"plain"_s));
             QCOMPARE(after.value(u"r1"_s), QByteArray("r1"));
+            for (int i = 0; i < moreFiles; ++i)
+                QCOMPARE(after.value(u"more%1"_s.arg(i)), u"more%1"_s.arg(i).toUtf8());
         } else {
             QCOMPARE(after, before);
         }

@@ -1,7 +1,8 @@
 // parlevo-bench: how fast the real main window acquires, previews and renames many files.
 //
 //   parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S]
-//                 [--collide | --format | --companions | --metadata | --script | --command]
+//                 [--collide | --format | --companions | --metadata | --script | --command |
+//                  --run]
 //   parlevo-bench --scale [--files N ...] [--dir FOLDER]
 //   parlevo-bench --tags [--dir FOLDER]
 //
@@ -44,6 +45,8 @@
 //   command   "parlevo rename --dry-run" on a folder, as a process, scan, plan and table; then
 //             "parlevo rename --yes" on it, as a process, against the bare loop (see commands.h);
 //             --command runs it alone
+// With --run it measures the main phases, the journal and the shift only: what a rename run and
+// its undo take.
 // With --tags it measures only the metadata workers' memory: 300 songs with a 60 MiB ID3v2 tag
 // of text each read at once by a metadata cache, with its memory budget and without, each
 // printing its time and the process's peak resident memory during the reads.
@@ -1228,6 +1231,7 @@ int main(int argc, char **argv)
     bool metadataOnly = false;
     bool scriptOnly = false;
     bool commandOnly = false;
+    bool runOnly = false;
 
     bool scale = false;
     const QStringList arguments = app.arguments();
@@ -1255,6 +1259,8 @@ int main(int argc, char **argv)
             scriptOnly = true;
         else if (arguments.at(i) == QLatin1String("--command"))
             commandOnly = true;
+        else if (arguments.at(i) == QLatin1String("--run"))
+            runOnly = true;
         else if (arguments.at(i) == QLatin1String("--scale"))
             scale = true;
         else if (arguments.at(i) == QLatin1String("--phase-seconds") && hasValue
@@ -1263,7 +1269,7 @@ int main(int argc, char **argv)
         else {
             std::fprintf(stderr,
                 "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S] "
-                "[--collide | --format | --companions | --metadata | --script | --command] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
+                "[--collide | --format | --companions | --metadata | --script | --command | --run] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
             return 2;
         }
     }
@@ -1335,26 +1341,28 @@ int main(int argc, char **argv)
                 continue;
             }
             measureJournal(count);
-            if (!Bench::measureCollide(count, base))
-                std::printf("warning: the collide phase did not plan or name as expected\n");
-            Bench::measureScript(count);
-            if (!Bench::measureCommand(count, base))
-                std::printf("warning: the command's dry run or run failed\n");
+            if (!runOnly) {
+                if (!Bench::measureCollide(count, base))
+                    std::printf("warning: the collide phase did not plan or name as expected\n");
+                Bench::measureScript(count);
+                if (!Bench::measureCommand(count, base))
+                    std::printf("warning: the command's dry run or run failed\n");
+            }
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
             // Files with content take long to make and read: these phases stop at a size that
             // shows their rates, as does the grouping's, made with a file at a time.
             const int contentCount = std::min(count, contentFilesAtMost);
-            if (contentCount < count)
+            if (!runOnly && contentCount < count)
                 std::printf("companions, metadata and format: %d of the %d files\n",
                     contentCount, count);
-            if (!measureCompanions(contentCount, base))
+            if (!runOnly && !measureCompanions(contentCount, base))
                 return 1;
             for (const char *kind : { "jpg", "heic", "mp4" }) {
-                if (!measureMetadata(contentCount, base, QString::fromLatin1(kind)))
+                if (!runOnly && !measureMetadata(contentCount, base, QString::fromLatin1(kind)))
                     return 1;
             }
-            if (!measureFormat(contentCount, base))
+            if (!runOnly && !measureFormat(contentCount, base))
                 return 1;
             const QString failed = figures.report.section(QLatin1Char('\n'), 2);
             if (failed != QLatin1String("Failed 0") || figures.baselineFailures != 0)
