@@ -47,6 +47,9 @@ check_locale() {
 check_layout() {
     local prefix=$1 share=$1/share size icon desktop
     [ -x "$prefix/bin/parlevo" ] || fail "no program $prefix/bin/parlevo"
+    # Scripts run in the helper program; without it they cannot run at all.
+    [ -n "$(find "$prefix" -path '*/parlevo/parlevo-script' -type f -perm -u+x)" ] \
+        || fail "no script helper parlevo/parlevo-script below $prefix"
     desktop=$share/applications/parlevo.desktop
     if [ -f "$desktop" ]; then
         for line in Type=Application Name=Parlevo 'Exec=parlevo %F' Icon=parlevo \
@@ -104,6 +107,20 @@ validate() {
     fi
 }
 
+# The installed program finds its installed script helper and names files with it.
+check_script() {
+    local program=$1 out
+    mkdir -p "$work/script/files"
+    touch "$work/script/files/a.txt"
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+        '<RuleChain version="2"><Rule kind="Script" code="return name.toUpperCase();" fields="false"/></RuleChain>' \
+        > "$work/script/chain.xml"
+    out=$(XDG_DATA_HOME="$work/script/data" XDG_CONFIG_HOME="$work/script/config" \
+        QT_QPA_PLATFORM=offscreen "$program" rename --chain "$work/script/chain.xml" --dry-run \
+        "$work/script/files" 2>&1) || true
+    grep -qF 'a.txt → A.TXT' <<<"$out" || fail "the installed program's Script rule did not name a.txt: $out"
+}
+
 control_field() {
     dpkg-deb --field "$deb" "$1"
 }
@@ -112,6 +129,7 @@ case $mode in
 install)
     "${CMAKE:-cmake}" --install "$build" --prefix "$work/prefix" >/dev/null
     check_layout "$work/prefix"
+    check_script "$work/prefix/bin/parlevo"
     check_locale "$work/prefix/share/parlevo/locale"
     validate "$work/prefix"
     ;;

@@ -250,9 +250,15 @@ void exitOnFaultNearLimit(qint64 addressSpaceBytes, int exitCode)
 
 qint64 peakMemoryOfThisProcess()
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
+    // Not getrusage's figure: a process started by exec inherits its parent's peak there.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong() * 1024;
+    }
+    return 0;
 }
 
 qint64 processorTimeOfThisProcess()

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <chrono>
 #include <thread>
@@ -83,16 +84,19 @@ QString ScriptHelperPool::program()
     if (!programPath.isEmpty())
         return programPath;
     // Beside the program (a build tree or a portable copy), else where an installation put it:
-    // relative to the program first, so a moved prefix still finds it.
+    // relative to the program first, so a moved prefix still finds it. The tests and tools of a
+    // build tree sit one folder below its top.
     const QString programDir = QCoreApplication::applicationDirPath();
-    const QString candidates[] = { programDir + QLatin1Char('/') + programName,
-        programDir + QStringLiteral("/../libexec/parlevo/") + programName,
-        QStringLiteral(PARLEVO_INSTALL_LIBEXEC_DIR "/") + programName };
+    QStringList candidates{ programDir + QLatin1Char('/') + programName,
+        programDir + QStringLiteral("/" PARLEVO_HELPER_FROM_PROGRAM "/") + programName,
+        QStringLiteral(PARLEVO_INSTALL_HELPER_DIR "/") + programName };
+    if (QFileInfo::exists(programDir + QStringLiteral("/../CMakeCache.txt")))
+        candidates.insert(1, programDir + QStringLiteral("/../") + programName);
     for (const QString &candidate : candidates) {
         if (QFileInfo(candidate).isExecutable())
             return programPath = QFileInfo(candidate).absoluteFilePath();
     }
-    return candidates[2];
+    return candidates.last();
 }
 
 std::vector<ScriptOutcome> ScriptHelperPool::run(

@@ -1,7 +1,6 @@
 #include "rules/scriptpage.h"
 
 #include "rules/pagelayout.h"
-#include "rules/scriptengine.h"
 #include "rules/scriptentry.h"
 
 #include <QCheckBox>
@@ -10,8 +9,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTimer>
+
+#include <thread>
 
 namespace {
 
@@ -31,6 +33,7 @@ ScriptPage::ScriptPage(QWidget *parent)
     , labelExample(Rules::rightAlignedLabel(this))
     , labelExampleText(new QLabel(this))
     , checkLater(new QTimer(this))
+    , mailbox(new QObject, [](QObject *box) { box->deleteLater(); })
 {
     plainTextEditScript->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     plainTextEditScript->setTabChangesFocus(true);
@@ -64,37 +67,56 @@ void ScriptPage::setSample(const QString &path, int row)
 
 void ScriptPage::check()
 {
-    ScriptEntry entry;
-    entry.code = plainTextEditScript->toPlainText();
-    ScriptEngine &engine = ScriptEngine::forThisThread();
-    const ScriptEngine::Result compiled = engine.check(entry.code);
+    if (exampleRunning) {
+        exampleWanted = true;
+        return;
+    }
+    exampleRunning = true;
+    const QString code = plainTextEditScript->toPlainText();
     const QString path = samplePath.isEmpty() ? samplePathText : samplePath;
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    QString problem = compiled.error;
-    QString example;
-    int line = compiled.line;
-    if (compiled.ok) {
-        // Without the file's fields here: a script that reads them sees none.
-        ScriptEngine::Input input;
-        input.name = name;
-        input.index = sampleRow;
-        input.folderIndex = sampleRow;
-        input.folder = path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 1));
-        input.original = name;
-        input.withFields = checkBoxFields->isChecked();
-        const ScriptEngine::Result result = engine.run(entry.code, input);
+    // Without the file's fields here: a script that reads them sees none.
+    ScriptEngine::Input input;
+    input.name = name;
+    input.index = sampleRow;
+    input.folderIndex = sampleRow;
+    input.folder = path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 1));
+    input.original = name;
+    input.withFields = checkBoxFields->isChecked();
+    std::thread([code, input, box = mailbox, page = QPointer<ScriptPage>(this)]() mutable {
+        ScriptEngine &engine = ScriptEngine::forThisThread();
+        ScriptEngine::Result result = engine.check(code);
         if (result.ok)
-            example = QStringLiteral("%1 \u2192 %2").arg(name, result.name);
-        else
-            problem = result.error;
-        line = result.line;
+            result = engine.run(code, input);
+        QObject *target = box.get();
+        QMetaObject::invokeMethod(
+            target,
+            [page = std::move(page), name = input.name, result = std::move(result)] {
+                if (page)
+                    page->showExample(name, result);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void ScriptPage::showExample(const QString &name, const ScriptEngine::Result &result)
+{
+    exampleRunning = false;
+    // What the script was before it changed is not worth showing.
+    if (exampleWanted) {
+        exampleWanted = false;
+        check();
+        return;
     }
+    const QString problem = result.ok ? QString() : result.error;
     labelProblem->setText(problem);
     labelProblem->setVisible(!problem.isEmpty());
     labelProblem->setAccessibleName(problem);
     plainTextEditScript->setAccessibleDescription(problem);
-    labelExampleText->setText(problem.isEmpty() ? example : QStringLiteral("\u2014"));
-    markLine(problem.isEmpty() ? 0 : line);
+    labelExampleText->setText(problem.isEmpty()
+            ? QStringLiteral("%1 \u2192 %2").arg(name, result.name)
+            : QStringLiteral("\u2014"));
+    markLine(problem.isEmpty() ? 0 : result.line);
 }
 
 void ScriptPage::markLine(int line)

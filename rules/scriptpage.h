@@ -1,6 +1,9 @@
 #pragma once
 
 #include "rules/rulepage.h"
+#include "rules/scriptengine.h"
+
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -27,8 +30,10 @@ public:
 private:
     friend class ScriptRule;
 
-    // Compiles the script, marks the line at fault and shows the example.
+    // Compiles the script and runs it on the example on a thread of its own (a script may take
+    // its whole time, or end its helper, before it answers), then shows what came back.
     void check();
+    void showExample(const QString &name, const ScriptEngine::Result &result);
     void markLine(int line);
 
     QLabel *labelScript;
@@ -40,4 +45,9 @@ private:
     QTimer *checkLater;
     QString samplePath;
     int sampleRow = 0;
+    // Answers of the example's thread arrive through it on the window's thread; it goes once the
+    // page and the thread are done with it.
+    std::shared_ptr<QObject> mailbox;
+    bool exampleRunning = false;
+    bool exampleWanted = false; // the script changed while the example ran
 };

@@ -2,6 +2,7 @@
 // limits, its stored form, and engines on several threads at once.
 #include "metadata/filemetadata.h"
 #include "rules/rulechainxml.h"
+#include "rules/rulepage.h"
 #include "rules/scriptengine.h"
 #include "rules/scriptentry.h"
 #include "rules/scripthelperpool.h"
@@ -9,11 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <csignal>
 
@@ -86,8 +90,6 @@ class TestScript final : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        ScriptHelperPool::instance().setProgram(
-            QStringLiteral(PARLEVO_BUILD_DIR "/parlevo-script"));
         // A smaller limit than the program's is met sooner, on a loaded machine too.
         ScriptHelperPool::instance().setMemoryLimit(qint64(256) << 20);
     }
@@ -235,16 +237,35 @@ private Q_SLOTS:
         QVERIFY2(results[2].error.contains(u"memory"_s), qPrintable(results[2].error));
     }
 
-    // A helper killed from outside is replaced for the next name.
-    void killedHelperIsReplaced()
+    // A helper killed from outside is replaced for the next name; one that stops answering
+    // costs that name and is replaced too.
+    void brokenHelperIsReplaced_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("killed") << int(SIGKILL) << u"a2"_s << QString();
+        QTest::newRow("stopped") << int(SIGSTOP) << u"a"_s << u"ran over its time"_s;
+    }
+    void brokenHelperIsReplaced()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, expected);
+        QFETCH(QString, reason);
         QCOMPARE(applyScript(u"return name + 1;"_s, u"a"_s).name, u"a1"_s);
         const QList<qint64> helpers = helpersOf(QCoreApplication::applicationPid());
         QVERIFY(!helpers.isEmpty());
         for (qint64 helper : helpers)
-            ::kill(pid_t(helper), SIGKILL);
-        QTRY_VERIFY(helpersOf(QCoreApplication::applicationPid()).isEmpty());
-        QCOMPARE(applyScript(u"return name + 2;"_s, u"a"_s).name, u"a2"_s);
+            ::kill(pid_t(helper), signal);
+        if (signal == SIGKILL)
+            QTRY_VERIFY(helpersOf(QCoreApplication::applicationPid()).isEmpty());
+        const Outcome outcome = applyScript(u"return name + 2;"_s, u"a"_s);
+        QCOMPARE(outcome.name, expected);
+        QCOMPARE(outcome.problems.isEmpty(), reason.isEmpty());
+        if (!reason.isEmpty())
+            QVERIFY2(
+                outcome.problems.first().contains(reason), qPrintable(outcome.problems.first()));
+        QCOMPARE(applyScript(u"return name + 3;"_s, u"a"_s).name, u"a3"_s);
     }
 
     // The helpers end with the program, even one in the middle of a script.
@@ -280,6 +301,35 @@ private Q_SLOTS:
             std::none_of(helpers.cbegin(), helpers.cend(),
                 [](qint64 pid) { return QFile::exists(u"/proc/%1/exe"_s.arg(pid)); }),
             30000);
+    }
+
+    // The page runs the example away from the window's thread: a script that takes its whole
+    // time leaves the window free, and its reason shows once it is back.
+    void pageRunsTheExampleAway()
+    {
+        ScriptRule kind;
+        const std::unique_ptr<RulePage> page(kind.createPage(nullptr));
+        auto *editor = page->findChild<QPlainTextEdit *>();
+        auto *typingPause = page->findChild<QTimer *>();
+        QLabel *example = nullptr;
+        QLabel *problem = nullptr;
+        for (QLabel *label : page->findChildren<QLabel *>()) {
+            if (label->accessibleName() == u"Example"_s && label->textInteractionFlags())
+                example = label;
+            if (label->toolTip().startsWith(u"Why the script"_s))
+                problem = label;
+        }
+        QVERIFY(editor && typingPause && example && problem);
+        page->setSample(u"/home/user/photo.jpg"_s, 2);
+        editor->setPlainText(u"return stem.toUpperCase() + index + '.' + ext;"_s);
+        QTRY_COMPARE(example->text(), u"photo.jpg \u2192 PHOTO2.jpg"_s);
+
+        QString shownAtOnce;
+        connect(typingPause, &QTimer::timeout, this, [&] { shownAtOnce = example->text(); });
+        editor->setPlainText(u"for (;;) {}"_s);
+        QTRY_VERIFY(problem->text().contains(u"ran over its time"_s));
+        QCOMPARE(shownAtOnce, u"photo.jpg \u2192 PHOTO2.jpg"_s);
+        QCOMPARE(example->text(), u"\u2014"_s);
     }
 
     void onlyTheLanguageIsThere()
@@ -381,5 +431,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScript)
+QTEST_MAIN(TestScript)
 #include "tst_script.moc"

@@ -5,8 +5,8 @@
 #include "rules/replaceentry.h"
 #include "rules/rulechainxml.h"
 #include "rules/scriptentry.h"
-#include "rules/scripthelperpool.h"
 #include "rules/scriptrule.h"
+#include "rules/scriptsandbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,8 +24,6 @@ namespace Bench {
 
 void measureScript(int count)
 {
-    ScriptHelperPool::instance().setProgram(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../parlevo-script"));
     ScriptRule kind;
     ScriptEntry entry;
     entry.rule = &kind;
@@ -48,6 +46,42 @@ void measureScript(int count)
     double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("script, one name at a time: %.0f files/s (%lld characters)\n",
         seconds > 0 ? single / seconds : 0.0, static_cast<long long>(length));
+
+    // In batches on one thread, as one part of the naming worker names its rows.
+    std::vector<ChainItem> items;
+    timer.restart();
+    length = 0;
+    for (int first = 0; first < count; first += 256) {
+        items.assign(size_t(std::min(256, count - first)), ChainItem());
+        for (size_t i = 0; i < items.size(); ++i) {
+            items[i].name = names.at(first + int(i));
+            items[i].row = first + int(i);
+        }
+        Rules::applyChain(chain, items);
+        for (const ChainItem &item : items)
+            length += item.name.size();
+    }
+    seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("script, 256 names at a time on one thread: %.0f files/s (%lld characters)\n",
+        seconds > 0 ? count / seconds : 0.0, static_cast<long long>(length));
+
+    // The same engine inside this process, without the helper's memory limit: what the trips to
+    // the helper cost.
+    {
+        ScriptSandbox sandbox;
+        ScriptInput input;
+        sandbox.run(entry.code, input);
+        timer.restart();
+        length = 0;
+        for (int i = 0; i < count; ++i) {
+            input.name = names.at(i);
+            input.index = i;
+            length += sandbox.run(entry.code, input).text.size();
+        }
+        seconds = timer.nsecsElapsed() / 1e9;
+        std::printf("script, in this process on one thread: %.0f files/s (%lld characters)\n",
+            seconds > 0 ? count / seconds : 0.0, static_cast<long long>(length));
+    }
 
     // The preview's way: the naming worker, its rows in parts side by side and in batches.
     NameRequest request;
