@@ -205,17 +205,6 @@ private Q_SLOTS:
         QCOMPARE(applyScript(u"return name + '!';"_s, u"next.txt"_s).name, u"next.txt!"_s);
     }
 
-    // A script that runs out of memory again and again is not started again, so a long list does
-    // not start a helper for each file.
-    void memoryFailuresStopTheScript()
-    {
-        const QString code = u"return /x/g[Symbol.replace]('x'.repeat(1e6), 'y'.repeat(1e5));"_s;
-        for (int i = 0; i < ScriptEngine::outOfMemoryAllowed; ++i)
-            QVERIFY(applyScript(code, u"a"_s).problems.first().contains(u"was stopped"_s));
-        QVERIFY(applyScript(code, u"a"_s).problems.first().contains(u"is not run again"_s));
-        QCOMPARE(applyScript(u"return name + '?';"_s, u"a"_s).name, u"a?"_s);
-    }
-
     // Names in one go, as run() one by one; a name in the middle that ends the helper is the one
     // marked, and the names after it are named.
     void namesInOneGo()
@@ -353,15 +342,26 @@ private Q_SLOTS:
             u"undefinedA3.141592653589793"_s);
     }
 
-    // A script that keeps running over its time is not started again, so a long list does not
-    // take the budget once per file.
-    void overrunsStopTheScript()
+    // A script that keeps running over its time, or out of memory, is not started again, so a
+    // long list does not take the budget, or start a helper, once per file.
+    void failuresStopTheScript_data()
     {
-        const QString code = u"while (true) {} // overruns"_s;
-        for (int i = 0; i < ScriptEngine::overrunsAllowed; ++i)
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("allowed");
+        QTest::newRow("overruns") << u"while (true) {} // overruns"_s
+                                  << ScriptEngine::overrunsAllowed;
+        QTest::newRow("out of memory")
+            << u"return /x/g[Symbol.replace]('x'.repeat(1e6), 'y'.repeat(1e5));"_s
+            << ScriptEngine::outOfMemoryAllowed;
+    }
+    void failuresStopTheScript()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, allowed);
+        for (int i = 0; i < allowed; ++i)
             QVERIFY(applyScript(code, u"a"_s).problems.first().contains(u"was stopped"_s));
         QVERIFY(applyScript(code, u"a"_s).problems.first().contains(u"is not run again"_s));
-        // The engine is usable for other scripts.
+        // Other scripts still run.
         QCOMPARE(applyScript(u"return name + '!';"_s, u"a"_s).name, u"a!"_s);
     }
 
