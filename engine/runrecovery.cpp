@@ -137,11 +137,14 @@ std::vector<bool> RunRecovery::stepsDone(const RenameJournal &journal)
 }
 
 bool RunRecovery::settleUndo(const JournalStore &store, const QString &undoName,
-    const RenameJournal &undo, const std::vector<bool> &undoDone, bool undone, QString *error)
+    const RenameJournal &undo, const std::vector<bool> &undoDone, bool undone, QString *error,
+    const RenameJournal *known)
 {
-    RenameJournal reverted;
+    RenameJournal read;
     QString why;
-    if (store.read(undo.reverts, reverted, &why) && reverted.state == RenameJournal::State::Finished
+    const bool readable = known || store.read(undo.reverts, read, &why);
+    const RenameJournal &reverted = known ? *known : read;
+    if (readable && reverted.state == RenameJournal::State::Finished
         && !reverted.settledUndos.contains(undoName)) {
         QByteArray text = RenameJournal::endText(reverted.plan,
             UndoPlan::remainingDone(reverted.done, undo.revertedSteps, undoDone), undoName);

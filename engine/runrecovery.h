@@ -48,9 +48,11 @@ public:
     // journal. Nothing is written twice: a run that already names the undo journal only sees it
     // removed. False, with the reason, when the run's journal could not be written; the undo
     // journal is then kept for the next start.
+    // reverted, when given, is the run's journal as read under the store's lock, which is held
+    // since: it is not read again.
     static bool settleUndo(const JournalStore &store, const QString &undoName,
         const RenameJournal &undo, const std::vector<bool> &undoDone, bool undone,
-        QString *error = nullptr);
+        QString *error = nullptr, const RenameJournal *reverted = nullptr);
     // About how many files of how many the interrupted runs had renamed.
     int renamedFiles() const;
     int totalFiles() const;

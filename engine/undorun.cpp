@@ -16,6 +16,33 @@ bool exists(const QString &folder, const QString &name)
 
 } // namespace
 
+// The undo's own journal; at the run's end, still on its thread, the settlement of the run taken
+// back, so the caller's thread never waits for those writes.
+class UndoRun::Settling final : public RunObserver
+{
+public:
+    explicit Settling(UndoRun &undo)
+        : undo(undo)
+    { }
+    bool runStarting(const RenamePlan &plan, QString *error) override
+    {
+        return undo.journal.runStarting(plan, error);
+    }
+    void runEnded(const RenamePlan &plan, const std::vector<bool> &done) override
+    {
+        undo.journal.runEnded(plan, done);
+        undo.settle();
+    }
+    bool stepDetour(int step, const QString &temporary, QString *error) override
+    {
+        return undo.journal.stepDetour(step, temporary, error);
+    }
+    void folderFinished(const QString &folder) override { undo.journal.folderFinished(folder); }
+
+private:
+    UndoRun &undo;
+};
+
 UndoRun::UndoRun(JournalStore journalStore, QObject *parent)
     : QObject(parent)
     , store(journalStore)
@@ -60,7 +87,8 @@ bool UndoRun::prepare(QString *error)
 void UndoRun::start()
 {
     run = std::make_unique<RenameRun>(undoPlan);
-    run->setObserver(&journal);
+    settling = std::make_unique<Settling>(*this);
+    run->setObserver(settling.get());
     connect(run.get(), &RenameRun::outcomesReady, this, &UndoRun::explain);
     connect(run.get(), &RenameRun::finished, this, &UndoRun::end);
     AppLog::instance()->write(tr("Undoing the renaming of %1 files of %2.")
@@ -104,16 +132,23 @@ void UndoRun::explain(QVector<RenameRun::Outcome> outcomes)
     Q_EMIT outcomesReady(outcomes);
 }
 
+void UndoRun::settle()
+{
+    // The run's steps this undo took back are no longer done; the rest stays to undo. A run
+    // that did not take its every step was cancelled.
+    const RenameJournal &record = journal.journal();
+    const bool cancelled = run->stepsTaken() < undoPlan.steps().size();
+    QString why;
+    if (!RunRecovery::settleUndo(store, journal.fileName(), record, record.done, !cancelled, &why,
+            &revertedJournal))
+        AppLog::instance()->write(tr("The journal %1 could not be brought up to date: %2")
+                                      .arg(store.folder() + revertedRun.name, why));
+}
+
 void UndoRun::end(bool cancelled, const QString &error)
 {
     if (error.isEmpty()) {
-        // The run's steps this undo took back are no longer done; the rest stays to undo.
         const RenameJournal &record = journal.journal();
-        QString why;
-        if (!RunRecovery::settleUndo(
-                store, journal.fileName(), record, record.done, !cancelled, &why))
-            AppLog::instance()->write(tr("The journal %1 could not be brought up to date: %2")
-                                          .arg(store.folder() + revertedRun.name, why));
         const int back = RenameJournal::renamedFiles(undoPlan, record.done);
         AppLog::instance()->write(cancelled
                 ? tr("Undo cancelled: %1 of %2 files have their old name again, %3 failed.")

@@ -46,7 +46,11 @@ Q_SIGNALS:
     void finished(bool cancelled, const QString &error);
 
 private:
+    class Settling;
+
     void explain(QVector<RenameRun::Outcome> outcomes);
+    // On the run's thread, once its journal has ended.
+    void settle();
     void end(bool cancelled, const QString &error);
 
     JournalStore store;
@@ -56,6 +60,7 @@ private:
     QVector<int> revertedSteps;
     JournalLock lock;
     RunJournal journal;
+    std::unique_ptr<RunObserver> settling;
     std::unique_ptr<RenameRun> run;
     int failedFiles = 0;
 };
