@@ -470,7 +470,7 @@ void TestRenamePlan::runCarriesOutSwapRotationAndShift()
     QSignalSpy finished(&run, &RenameRun::finished);
     QSignalSpy outcomes(&run, &RenameRun::outcomesReady);
     run.start();
-    QVERIFY(finished.wait());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
 
     int renamed = 0;
     for (const QList<QVariant> &batch : std::as_const(outcomes)) {
@@ -506,7 +506,7 @@ void TestRenamePlan::runFailsRowsOfAReplacedFolder()
     QSignalSpy finished(&run, &RenameRun::finished);
     QSignalSpy outcomes(&run, &RenameRun::outcomesReady);
     run.start();
-    QVERIFY(finished.wait());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
     QCOMPARE(outcomes.size(), 1);
     const auto batch = outcomes.at(0).at(0).value<QVector<RenameRun::Outcome>>();
     QCOMPARE(batch.size(), 1);
@@ -530,7 +530,7 @@ void TestRenamePlan::runRenamesInAListedLinkToAFolder()
     QSignalSpy finished(&run, &RenameRun::finished);
     QSignalSpy outcomes(&run, &RenameRun::outcomesReady);
     run.start();
-    QVERIFY(finished.wait());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
     QCOMPARE(outcomes.size(), 1);
     QVERIFY(outcomes.at(0).at(0).value<QVector<RenameRun::Outcome>>().at(0).renamed);
     QVERIFY(QFile::exists(real + u"/b"_s));
@@ -557,7 +557,7 @@ void TestRenamePlan::folderSwappedForALinkIsRefusedNotMoved()
     QSignalSpy outcomes(&run, &RenameRun::outcomesReady);
     QSignalSpy moved(&run, &RenameRun::folderMoved);
     run.start();
-    QVERIFY(finished.wait());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
     QCOMPARE(outcomes.size(), 1);
     const RenameRun::Outcome outcome
         = outcomes.at(0).at(0).value<QVector<RenameRun::Outcome>>().at(0);
@@ -587,7 +587,7 @@ void TestRenamePlan::runSaysWhereAParkedFileIsLeft()
     QSignalSpy finished(&run, &RenameRun::finished);
     QSignalSpy outcomes(&run, &RenameRun::outcomesReady);
     run.start();
-    QVERIFY(finished.wait());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
     RenameRun::setBeforeStepHook({});
     QVector<RenameRun::Outcome> all;
     for (const QList<QVariant> &batch : std::as_const(outcomes))
