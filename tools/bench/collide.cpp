@@ -77,6 +77,11 @@ bool Bench::measureCollide(int count, const QString &base)
         || numbered.count(RenamePlan::Status::Rename) != count)
         return false;
 
+    if (count > NameListReader::maxLines) {
+        std::printf(
+            "import: not measured, a name list holds %d names at most\n", NameListReader::maxLines);
+        return true;
+    }
     const QString csvPath = work.filePath(QStringLiteral("names.csv"));
     QFile file(csvPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())

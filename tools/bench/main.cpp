@@ -11,7 +11,8 @@
 // it makes one tree of empty files and two copies of it in a folder of its own (below FOLDER, the
 // system's temporary folder by default), which every main phase uses in turn and which the run's
 // undo leaves as it was made, and measures, on the offscreen platform:
-//   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included
+//   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included;
+//             first the folder walk alone, as the acquisition's worker does it ("scan worker")
 //   drop      a fifth as many single files (20,000 of 100,000) dropped on an empty list at once,
 //             as one drop of their URLs, until the last row is in
 //   preview   the preview of every row with a chain of Replace, Insert Text and Enumerate, its
@@ -67,6 +68,7 @@
 #include "config/configstore.h"
 #include "engine/filerenamer.h"
 #include "engine/filesort.h"
+#include "engine/folderscan.h"
 #include "engine/journalstore.h"
 #include "engine/renameplan.h"
 #include "engine/runjournal.h"
@@ -129,6 +131,7 @@ struct Figures
     int folderFiles = 0;
     int rows = 0;
     double scanSeconds = 0;
+    double scanWorkerSeconds = 0; // the folder walk alone, without a window
     double previewSeconds = 0;
     double renameSeconds = 0;
     double baselineSeconds = 0;
@@ -549,6 +552,23 @@ void measureScan(MainWindow &window, const QString &folder, Figures &figures)
     printPhase("scan", figures.rows, figures.scanSeconds, figures.scanStallMs, deadline, &figures);
 }
 
+// The scan's walk of the folder by itself, as the acquisition's worker does it, without a window.
+void measureScanWorker(const QString &folder, Figures &figures)
+{
+    FolderScan scan(
+        { FolderScan::nativePath(folder) }, { QStringLiteral("*.jpg"), QStringLiteral("*.png") });
+    qsizetype found = 0;
+    QObject::connect(&scan, &FolderScan::filesFound,
+        [&found](const FoundFiles &files) { found += files.paths.size(); });
+    QElapsedTimer clock;
+    clock.start();
+    scan.run();
+    figures.scanWorkerSeconds = secondsOf(clock);
+    std::printf("scan worker: %lld files in %.2f s, %.0f files/s\n", static_cast<long long>(found),
+        figures.scanWorkerSeconds,
+        figures.scanWorkerSeconds > 0 ? found / figures.scanWorkerSeconds : 0.0);
+}
+
 // One drop of every file of a photo tree of count files, each as its own URL, on a window of
 // its own.
 void measureDrop(const QString &folder, int count, Figures &figures)
@@ -675,6 +695,7 @@ bool measure(int count, const QString &base, Figures &figures)
     std::printf("== %d files in the folder ==\nfiles: three trees of %d made in %.1f s\n", count,
         count, secondsOf(making));
     figures.folderFiles = count;
+    measureScanWorker(work.filePath(QStringLiteral("files")), figures);
     if (!measureWindow(count, work, figures))
         return false;
     measureSort(work.filePath(QStringLiteral("files")), figures);
@@ -1172,6 +1193,8 @@ void printScale(const std::vector<Figures> &scaled)
     const std::vector<Row> rows = {
         { "scan files/s", [&](const Figures &f) { return rate(f.rows, f.scanSeconds); }, true,
             "scan" },
+        { "scan worker files/s",
+            [&](const Figures &f) { return rate(f.rows, f.scanWorkerSeconds); }, true },
         { "drop files/s", [&](const Figures &f) { return rate(f.dropRows, f.dropSeconds); }, true,
             "drop" },
         { "preview rows/s", [&](const Figures &f) { return rate(f.rows, f.previewSeconds); }, true,
@@ -1335,6 +1358,7 @@ int main(int argc, char **argv)
                 qPrintable(figures.undoReport.section(QLatin1Char('\n'), 2)));
             std::printf("peak resident through scan, preview, rename and undo: %.0f MB\n",
                 double(figures.peakKb) / 1024);
+            ratio = figures.renameSeconds > 0 ? figures.baselineSeconds / figures.renameSeconds : 0;
             if (scale) {
                 scaled.push_back(figures);
                 std::fflush(stdout);
@@ -1369,7 +1393,6 @@ int main(int argc, char **argv)
                 std::printf("warning: run %s, baseline failures %d\n", qPrintable(failed),
                     figures.baselineFailures);
             std::fflush(stdout);
-            ratio = figures.renameSeconds > 0 ? figures.baselineSeconds / figures.renameSeconds : 0;
         }
         ratios.push_back(ratio);
     }
