@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "workfolder.h"
 
 #include "barerenames.h"
 #include "engine/nameworker.h"
@@ -14,7 +15,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -146,7 +146,7 @@ double timedBareLoop(const BareRenames &renames, bool backwards, int *failures)
 
 bool measureCommand(int count, const QString &base)
 {
-    QTemporaryDir folder(base + QStringLiteral("/parlevo-bench-command-XXXXXX"));
+    WorkFolder folder(base);
     if (!folder.isValid())
         return false;
     const QString files = folder.filePath(QStringLiteral("files"));

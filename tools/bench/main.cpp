@@ -126,6 +126,16 @@ namespace {
 // The metadata and format phases' files at most.
 constexpr int contentFilesAtMost = 100000;
 
+// Since the benchmark started: each phase's line says when it ended, to see where a run's time
+// goes.
+QElapsedTimer sinceStart;
+
+void printEnded(const char *phase)
+{
+    std::printf("%s: ended [+%.0f s]\n", phase, double(sinceStart.elapsed()) / 1000);
+    std::fflush(stdout);
+}
+
 struct Figures
 {
     int folderFiles = 0;
@@ -436,9 +446,9 @@ void printPhase(const char *phase, int files, double seconds, double gapMs,
         return;
     }
     std::printf("%s: %d files in %.2f s, %.0f files/s, longest event-loop gap %.1f ms, peak "
-                "resident %.0f MB\n",
+                "resident %.0f MB [+%.0f s]\n",
         phase, files, seconds, seconds > 0 ? files / seconds : 0.0, gapMs,
-        double(residentKb("VmHWM:")) / 1024);
+        double(residentKb("VmHWM:")) / 1024, double(sinceStart.elapsed()) / 1000);
     std::fflush(stdout);
 }
 
@@ -692,8 +702,9 @@ bool measure(int count, const QString &base, Figures &figures)
         if (!Bench::createPhotoTree(work.filePath(QString::fromLatin1(tree)), count))
             return false;
     }
-    std::printf("== %d files in the folder ==\nfiles: three trees of %d made in %.1f s\n", count,
-        count, secondsOf(making));
+    std::printf("== %d files in the folder ==\nfiles: three trees of %d made in %.1f s [+%.0f s]\n",
+        count, count, secondsOf(making), double(sinceStart.elapsed()) / 1000);
+    std::fflush(stdout);
     figures.folderFiles = count;
     measureScanWorker(work.filePath(QStringLiteral("files")), figures);
     if (!measureWindow(count, work, figures))
@@ -1243,6 +1254,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    sinceStart.start();
 
     QList<int> counts;
     QString base = QDir::tempPath();
@@ -1374,6 +1386,7 @@ int main(int argc, char **argv)
             }
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
+            printEnded("shift");
             // Files with content take long to make and read: these phases stop at a size that
             // shows their rates, as does the grouping's, made with a file at a time.
             const int contentCount = std::min(count, contentFilesAtMost);
@@ -1382,12 +1395,15 @@ int main(int argc, char **argv)
                     contentCount, count);
             if (!runOnly && !measureCompanions(contentCount, base))
                 return 1;
+            printEnded("companions");
             for (const char *kind : { "jpg", "heic", "mp4" }) {
                 if (!runOnly && !measureMetadata(contentCount, base, QString::fromLatin1(kind)))
                     return 1;
+                printEnded("metadata");
             }
             if (!runOnly && !measureFormat(contentCount, base))
                 return 1;
+            printEnded("format");
             const QString failed = figures.report.section(QLatin1Char('\n'), 2);
             if (failed != QLatin1String("Failed 0") || figures.baselineFailures != 0)
                 std::printf("warning: run %s, baseline failures %d\n", qPrintable(failed),
