@@ -8,9 +8,9 @@
 //
 // Without --files it measures 10,000 and then 100,000 files; --rounds repeats the whole
 // measurement K times, as the file system's speed varies from one run to the next. For each count
-// it makes one tree of empty files and two copies of it in a folder of its own (below FOLDER, the
-// system's temporary folder by default), which every main phase uses in turn and which the run's
-// undo leaves as it was made, and measures, on the offscreen platform:
+// it makes one tree of empty files and two copies of it (hard links) in a folder of its own
+// (below FOLDER, the system's temporary folder by default), which every main phase uses in turn
+// and which the run's undo leaves as it was made, and measures, on the offscreen platform:
 //   scan      acquisition of the folder with the filter "*.jpg;*.png", progress dialog included;
 //             first the folder walk alone, as the acquisition's worker does it ("scan worker")
 //   drop      a fifth as many single files (20,000 of 100,000) dropped on an empty list at once,
@@ -698,18 +698,20 @@ bool measure(int count, const QString &base, Figures &figures)
         return false;
     QElapsedTimer making;
     making.start();
-    for (const char *tree : { "files", "before", "after" }) {
-        if (!Bench::createPhotoTree(work.filePath(QString::fromLatin1(tree)), count))
-            return false;
-    }
+    // The copies only take the bare loops' renames of names: links to the same files do.
+    const QString original = work.filePath(QStringLiteral("files"));
+    if (!Bench::createPhotoTree(original, count)
+        || !Bench::createPhotoTree(work.filePath(QStringLiteral("before")), count, original)
+        || !Bench::createPhotoTree(work.filePath(QStringLiteral("after")), count, original))
+        return false;
     std::printf("== %d files in the folder ==\nfiles: three trees of %d made in %.1f s [+%.0f s]\n",
         count, count, secondsOf(making), double(sinceStart.elapsed()) / 1000);
     std::fflush(stdout);
     figures.folderFiles = count;
-    measureScanWorker(work.filePath(QStringLiteral("files")), figures);
+    measureScanWorker(original, figures);
     if (!measureWindow(count, work, figures))
         return false;
-    measureSort(work.filePath(QStringLiteral("files")), figures);
+    measureSort(original, figures);
     return true;
 }
 
