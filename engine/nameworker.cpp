@@ -68,6 +68,50 @@ QString currentName(const NameRow &row)
     return FileRenamer::splitPath(row.path).name;
 }
 
+// Calls take(i, folder, name) for every row, the folder and name split from its path. Rows of one
+// folder share its text, so comparing them later is cheap.
+template<typename Take> void splitRows(const QVector<NameRow> &rows, Take take)
+{
+    QString folder;
+    for (int i = 0; i < rows.size(); ++i) {
+        FileRenamer::PathParts parts = FileRenamer::splitPath(rows.at(i).path);
+        if (i == 0 || parts.folder != folder)
+            folder = std::move(parts.folder);
+        take(i, folder, std::move(parts.name));
+    }
+}
+
+QVector<RenameRequest> planRequests(
+    const QVector<NameRow> &rows, const std::vector<NamedRow> &results)
+{
+    QVector<RenameRequest> requests(rows.size());
+    splitRows(rows, [&](int i, const QString &folder, QString name) {
+        RenameRequest &request = requests[i];
+        request.folder = folder;
+        request.oldName = std::move(name);
+        request.newName = results[size_t(i)].newName;
+        request.folderIdentity = rows.at(i).folderIdentity;
+        request.handName = rows.at(i).handName;
+    });
+    return requests;
+}
+
+// The plan's items made straight from the rows, without a request per row in between.
+QVector<RenamePlan::Item> planItems(
+    const QVector<NameRow> &rows, const std::vector<NamedRow> &results)
+{
+    QVector<RenamePlan::Item> items(rows.size());
+    splitRows(rows, [&](int i, const QString &folder, QString name) {
+        RenamePlan::Item &item = items[i];
+        item.folder = folder;
+        item.oldName = std::move(name);
+        item.byHand = !rows.at(i).handName.isEmpty();
+        item.newName = item.byHand ? rows.at(i).handName : results[size_t(i)].newName;
+        item.folderIdentity = rows.at(i).folderIdentity;
+    });
+    return items;
+}
+
 } // namespace
 
 // The threads of a worker that are applying the chain now.
@@ -306,22 +350,11 @@ void NameWorker::runLane(
         return;
     // Every row is named by now, and no one writes a result again.
     const QVector<NameRow> &rows = job->request->rows;
-    QVector<RenameRequest> requests(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        FileRenamer::PathParts parts = FileRenamer::splitPath(rows.at(i).path);
-        RenameRequest &request = requests[i];
-        // Rows of one folder share its text, so comparing them later is cheap.
-        request.folder = i > 0 && parts.folder == requests.at(i - 1).folder
-            ? requests.at(i - 1).folder
-            : std::move(parts.folder);
-        request.oldName = std::move(parts.name);
-        request.newName = job->results[size_t(i)].newName;
-        request.folderIdentity = rows.at(i).folderIdentity;
-        request.handName = rows.at(i).handName;
-    }
     auto plan = std::make_shared<const RenamePlan>(job->units
-            ? CompanionPlan::build(requests, *job->units, job->request->options, job->contents)
-            : RenamePlan::build(std::move(requests), job->contents, job->request->options));
+            ? CompanionPlan::build(
+                planRequests(rows, job->results), *job->units, job->request->options, job->contents)
+            : RenamePlan::buildFromItems(
+                planItems(rows, job->results), job->contents, job->request->options));
     const std::lock_guard lock(job->mutex);
     job->plan = std::move(plan);
     job->ended = true;

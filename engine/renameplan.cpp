@@ -115,18 +115,36 @@ RenamePlan RenamePlan::build(
 RenamePlan RenamePlan::build(QVector<RenameRequest> requests, FolderContents &contents,
     const RuleChainOptions &options, FileRenamer::NameRules rules)
 {
+    QVector<Item> items(requests.size());
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        const RenameRequest &request = requests.at(i);
+        Item &item = items[i];
+        item.folder = request.folder;
+        item.oldName = request.oldName;
+        item.byHand = !request.handName.isEmpty();
+        item.newName = item.byHand ? request.handName : request.newName;
+        item.folderIdentity = request.folderIdentity;
+    }
+    // A request handed over is freed before the plan's tables grow.
+    requests = {};
+    return buildFromItems(std::move(items), contents, options, rules);
+}
+
+RenamePlan RenamePlan::buildFromItems(QVector<Item> asked, FolderContents &contents,
+    const RuleChainOptions &options, FileRenamer::NameRules rules)
+{
     RenamePlan plan;
+    plan.planItems = std::move(asked);
     QVector<Item> &items = plan.planItems;
-    items.resize(requests.size());
 
     // Each item's folder as an index, found once per run of rows from one folder.
-    QVector<int> folderOf(requests.size());
+    QVector<int> folderOf(items.size());
     QHash<QString, int> folderIndex;
     std::vector<FolderState> folders;
     std::vector<int> namesAsked;
-    for (qsizetype i = 0; i < requests.size(); ++i) {
-        const QString &folder = requests.at(i).folder;
-        if (i > 0 && folder == requests.at(i - 1).folder) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &folder = items.at(i).folder;
+        if (i > 0 && folder == items.at(i - 1).folder) {
             folderOf[i] = folderOf[i - 1];
         } else {
             const auto found = folderIndex.constFind(folder);
@@ -150,16 +168,10 @@ RenamePlan RenamePlan::build(QVector<RenameRequest> requests, FolderContents &co
     PlanNameIndex claimed(items, &Item::newName, folderOf, items.size()); // who gets it first
 
     // 1. What each file is, by itself.
-    for (qsizetype i = 0; i < requests.size(); ++i) {
-        const RenameRequest &request = requests.at(i);
+    for (qsizetype i = 0; i < items.size(); ++i) {
         Item &item = items[i];
-        item.folder = request.folder;
-        item.oldName = request.oldName;
-        item.byHand = !request.handName.isEmpty();
-        item.newName = item.byHand ? request.handName : request.newName;
-        item.folderIdentity = request.folderIdentity;
         FolderState &folder = folders[size_t(folderOf[i])];
-        if (invalidKind(request.oldName, rules) != Invalid::None) {
+        if (invalidKind(item.oldName, rules) != Invalid::None) {
             item.status = Status::InvalidName;
             item.invalid = Invalid::OldName;
             continue;
@@ -167,19 +179,16 @@ RenamePlan RenamePlan::build(QVector<RenameRequest> requests, FolderContents &co
         listed.insert(int(i));
         if (!folder.identity.valid) {
             item.status = Status::Missing; // the folder itself is gone
-        } else if (request.folderIdentity.valid && request.folderIdentity != folder.identity) {
+        } else if (item.folderIdentity.valid && item.folderIdentity != folder.identity) {
             item.status = Status::FolderChanged;
-        } else if (!contents.contains(request.folder, request.oldName)) {
+        } else if (!contents.contains(item.folder, item.oldName)) {
             item.status = Status::Missing;
-        } else if (item.newName == request.oldName) {
+        } else if (item.newName == item.oldName) {
             item.status = Status::Unchanged;
         } else if ((item.invalid = newNameFault(item, folder, contents, rules)) != Invalid::None) {
             item.status = Status::InvalidName;
         }
     }
-    // Every item holds what it needs of its request now; a request handed over is freed here,
-    // before the plan's tables grow.
-    requests = {};
 
     // 2. The first row to claim a new name keeps it. Numbering waits until every row that can
     // have its own name has claimed it, so that no number takes a name a row asks for as it is.

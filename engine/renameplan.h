@@ -112,6 +112,11 @@ public:
     // As above, with the chain's choice for a taken name.
     static RenamePlan build(QVector<RenameRequest> requests, FolderContents &contents,
         const RuleChainOptions &options, FileRenamer::NameRules rules = FileRenamer::hostRules);
+    // As above, from the items themselves: each with folder, oldName, newName (the user's own
+    // name where byHand), byHand and folderIdentity set, and the rest as a new Item has it. Spares
+    // a long list the requests' copy of every row.
+    static RenamePlan buildFromItems(QVector<Item> items, FolderContents &contents,
+        const RuleChainOptions &options, FileRenamer::NameRules rules = FileRenamer::hostRules);
 
     const QVector<Item> &items() const { return planItems; }
     const QVector<Step> &steps() const { return planSteps; }
