@@ -1382,9 +1382,11 @@ int main(int argc, char **argv)
             if (!runOnly) {
                 if (!Bench::measureCollide(count, base))
                     std::printf("warning: the collide phase did not plan or name as expected\n");
+                printEnded("collide");
                 Bench::measureScript(count);
                 if (!Bench::measureCommand(count, base))
                     std::printf("warning: the command's dry run or run failed\n");
+                printEnded("command");
             }
             if (!measureShift(count, base))
                 std::printf("warning: the shift did not end as f_2 ... f_%d\n", count + 1);
