@@ -43,10 +43,12 @@ bool readsContent(Key key)
     return key == Key::DateTaken;
 }
 
-std::vector<Facts> readFacts(const QStringList &paths)
+std::vector<Facts> readFacts(const QStringList &paths, const std::atomic<bool> *cancelled)
 {
     std::vector<Facts> facts(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (cancelled && *cancelled)
+            break;
         const QFileInfo info(paths.at(i));
         if (!info.exists())
             continue;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
 // The orders the file list can be sorted in, worked out from the rows' paths alone.
@@ -33,8 +34,10 @@ struct Facts
     QDateTime taken;
 };
 // The size and modification time of each path (file-system work: call it off the GUI thread).
-// The date taken is not read here: it comes from the metadata workers.
-std::vector<Facts> readFacts(const QStringList &paths);
+// The date taken is not read here: it comes from the metadata workers. A set cancelled flag ends
+// the reading at the next file, with the facts read so far.
+std::vector<Facts> readFacts(
+    const QStringList &paths, const std::atomic<bool> *cancelled = nullptr);
 
 // The new order: entry i is the index in paths of the file that goes to place i. Stable: files
 // equal under the key, the name and the folder keep their order. facts is only read for the

@@ -51,7 +51,17 @@ QListWidgetItem *FileListItem::clone() const
     copy->planStatus = planStatus;
     copy->planKind = planKind;
     copy->ownName = ownName;
+    copy->shownName = shownName;
+    copy->nameStamp = nameStamp;
+    copy->planStamp = planStamp;
+    copy->sortRank = sortRank;
     return copy;
+}
+
+bool FileListItem::isCurrent(quint32 stamp) const
+{
+    const auto *files = qobject_cast<const ListWidgetFiles *>(listWidget());
+    return !files || files->previewStamp() == stamp;
 }
 
 void FileListItem::setPlanStatus(int status, const QString &reason, PlanKind kind)
@@ -59,6 +69,27 @@ void FileListItem::setPlanStatus(int status, const QString &reason, PlanKind kin
     planStatus = qint8(status);
     planReason = reason;
     planKind = kind;
+    if (const auto *files = qobject_cast<const ListWidgetFiles *>(listWidget()))
+        planStamp = files->previewStamp();
+}
+
+void FileListItem::setPreviewName(const QString &name)
+{
+    shownName = name;
+    if (const auto *files = qobject_cast<const ListWidgetFiles *>(listWidget()))
+        nameStamp = files->previewStamp();
+}
+
+const QString *FileListItem::previewName() const
+{
+    return !shownName.isNull() && isCurrent(nameStamp) ? &shownName : nullptr;
+}
+
+bool FileListItem::operator<(const QListWidgetItem &other) const
+{
+    if (other.type() != UserType)
+        return QListWidgetItem::operator<(other);
+    return sortRank < static_cast<const FileListItem &>(other).sortRank;
 }
 
 void FileListItem::clearPlanStatus()
@@ -70,19 +101,25 @@ void FileListItem::clearPlanStatus()
 
 QVariant FileListItem::data(int role) const
 {
+    const bool planned = planStatus >= 0 && isCurrent(planStamp);
     switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (const auto *files = qobject_cast<const ListWidgetFiles *>(listWidget()))
+            return files->displayText(*this);
+        return data(CurrentNameRole);
     case Qt::UserRole:
         return filePath;
     case CurrentNameRole:
         return filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1);
     case PlanStatusRole:
-        return planStatus < 0 ? QVariant() : QVariant(int(planStatus));
+        return planned ? QVariant(int(planStatus)) : QVariant();
     case PlanMarkRole:
-        return !planReason.isEmpty();
+        return planned && !planReason.isEmpty();
     case PlanKindRole:
-        return int(planKind);
+        return int(planned ? planKind : PlanKind::Chain);
     case Qt::ToolTipRole:
-        if (!planReason.isEmpty())
+        if (planned && !planReason.isEmpty())
             return planReason;
         break;
     default:

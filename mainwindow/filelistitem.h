@@ -8,12 +8,17 @@
 // shown roles: the path is never displayed, so changing it tells the view nothing (a view told
 // of a change lays out and repaints all its rows), only the list's index of stored paths.
 //
+// Its display text is worked out when the view asks for it (ListWidgetFiles::displayText): the
+// file's name, or the name the preview gave the row; no row keeps a text of its own.
+//
 // The row also remembers the new name the rule chain last gave its file, so that the rename run
 // after a preview does not work every name out again.
 //
 // While the preview shows the rename plan, the row also holds its file's status in the plan and,
 // for a file that will not be renamed as shown, the reason as its tooltip. They are read through
 // the roles below; setting them tells the view nothing, the preview repaints once for all rows.
+// The preview's name and status hold for the preview they were given in (the list's preview
+// stamp): when the preview goes off, every row forgets them at once.
 class FileListItem final : public QListWidgetItem
 {
 public:
@@ -71,12 +76,21 @@ public:
     void setPlanStatus(int status, const QString &reason, PlanKind kind = PlanKind::Chain);
     void clearPlanStatus();
 
+    // The name the preview shows for the row; null when it has given none in the current preview.
+    void setPreviewName(const QString &name);
+    const QString *previewName() const;
+
+    // Where the row goes in ListWidgetFiles::reorder: rows compare by it alone.
+    void setSortRank(int rank) { sortRank = rank; }
+    bool operator<(const QListWidgetItem &other) const override;
+
     QListWidgetItem *clone() const override;
     QVariant data(int role) const override;
     void setData(int role, const QVariant &value) override;
 
 private:
     void setPath(const QString &path);
+    bool isCurrent(quint32 stamp) const;
 
     QString filePath;
     QString chainedName;
@@ -87,6 +101,10 @@ private:
     Platform::FileIdentity listedFolder;
     QString planReason;
     QString ownName;
+    QString shownName;
+    quint32 nameStamp = 0; // the preview stamp shownName was given in
+    quint32 planStamp = 0; // the preview stamp planStatus was given in
+    int sortRank = 0;
     qint8 planStatus = -1; // none
     PlanKind planKind = PlanKind::Chain;
 };

@@ -266,7 +266,7 @@ void MainWindow::onClicked(int idx)
 void MainWindow::onClickedVarious(int idx)
 {
     if (idx == 0)
-        on_buttonPreview_clicked();
+        ui->listWidgetFiles->setFullPathShown(ui->checkBoxShowFullPath->isChecked());
     else if (idx == 1 && dockWidgetExplorer)
         toggleDock(dockWidgetExplorer);
 }

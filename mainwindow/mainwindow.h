@@ -4,6 +4,7 @@
 #include "rules/rulechainoptions.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
@@ -19,6 +20,7 @@ enum class Key;
 struct Facts;
 } // namespace FileSort
 struct FoundFiles;
+class ListWidgetFiles;
 struct NameListMatch;
 class MetadataCache;
 class NameWorker;
@@ -37,6 +39,7 @@ class QTimer;
 class QTreeView;
 class RizevaVule;
 class RuleEntry;
+class SortWorker;
 
 namespace Ui {
 class MainWindow;
@@ -67,7 +70,6 @@ public:
     // Renaming engine.
     void retranslateRules();
     void refreshRuleTree();
-    void previewItem(int row);
     void acquireFiles(const QString &path);
     // Adds the files and folders as one acquisition, as a drop of them would (the command line,
     // the file dialogs and the clipboard come here too).
@@ -95,8 +97,10 @@ public:
     static QString presetFolder();
 
     // Puts the rows in the key's order and refreshes the preview; keeps the current and the
-    // selected rows.
+    // selected rows. The order is worked out on a worker: a long list is sorted when it is done.
     void sortFiles(FileSort::Key key, bool descending);
+    // A sort's order is still being worked out (for tests and the benchmark).
+    bool sortBusy() const;
     // The local paths of a clipboard's contents: its file URLs, or else each line of its text
     // that is an absolute path.
     static QStringList clipboardPaths(const QMimeData *data);
@@ -202,10 +206,6 @@ private:
     void showSupportNotice();
 
     // mainwindowfiles.cpp, mainwindowrename.cpp: add members here.
-    // The row's text: with the preview, the name the chain gave it last, if it is kept.
-    QString displayText(QListWidgetItem *item, int row) const;
-    // The name as the row shows it: alone, or in the file's folder when full paths are shown.
-    QString shownText(const QString &path, const QString &name) const;
     // The chain's names and the plan of every row are worked out on the naming worker; a row
     // keeps the name it got last, so the run after a preview uses the names the preview showed.
     void setupNaming();
@@ -215,6 +215,13 @@ private:
     // What the row's tooltip says of a name the chain made: fields the file lacks, problems.
     static QString chainNote(const NamedRow &named);
     void takeNamedPlan(quint64 request, const std::shared_ptr<const RenamePlan> &plan);
+    // The plan's names and marks from that row on, in slices of time: a long list keeps the
+    // window answering in between.
+    void showPlanRows(quint64 request, const std::shared_ptr<const RenamePlan> &plan, int first);
+    static void showPlanRow(ListWidgetFiles *list, const RenamePlan &plan,
+        const QHash<int, QStringList> &companions, int row);
+    std::shared_ptr<const RenamePlan> planShowing; // the plan whose rows are being shown
+    QHash<int, QStringList> planCompanions; // its rows' companion files, by row
     // The plan of renaming every row now, waited for behind the progress dialog when it takes
     // long; null when the user cancelled.
     std::shared_ptr<const RenamePlan> planForRun();
@@ -308,7 +315,18 @@ private:
     // mainwindowsort.cpp
     void setupSorting();
     void retranslateSorting();
-    std::vector<FileSort::Facts> readSortFacts(const QStringList &paths, bool &cancelled);
+    void takeSortOrder(quint64 request, const std::vector<int> &order);
+    // The "Please wait" dialog of a sort whose files read slowly; its Cancel drops the sort.
+    void showSortWait();
+    void closeSortWait();
+    SortWorker *sortWorker = nullptr;
+    QPointer<ProgressDialog> sortWait;
+    struct SortRequest
+    {
+        FileSort::Key key{};
+        bool descending = false;
+        quint64 rows = 0; // the rows' change count when it was asked for
+    } sortRequest;
     QAction *sortDescending = nullptr;
     int lastSortKey = -1; // the key of the last sort, for the direction's toggle
 

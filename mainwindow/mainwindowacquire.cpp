@@ -186,7 +186,6 @@ void MainWindow::appendFoundFiles(const FoundFiles &files)
     for (qsizetype i = 0; i < files.paths.size(); ++i) {
         auto *item = new FileListItem(files.paths.at(i));
         item->setFolderIdentity(files.folders.at(i));
-        item->setText(displayText(item, list->count()));
         if (!list->appendIfNew(item))
             delete item;
     }

@@ -3,32 +3,10 @@
 #include "mainwindow/listwidgetfiles.h"
 #include "ui_mainwindow.h"
 
+#include <QItemSelection>
+
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-// Consecutive runs of rows, last run first, so removing one run leaves the others in place.
-std::vector<std::pair<int, int>> rowRunsFromBottom(const QModelIndexList &indexes)
-{
-    std::vector<int> rows;
-    rows.reserve(size_t(indexes.size()));
-    for (const QModelIndex &index : indexes)
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    std::vector<std::pair<int, int>> runs; // first row, row count
-    for (const int row : rows) {
-        if (!runs.empty() && runs.back().first + runs.back().second == row)
-            ++runs.back().second;
-        else
-            runs.emplace_back(row, 1);
-    }
-    std::reverse(runs.begin(), runs.end());
-    return runs;
-}
-
-} // namespace
 
 void MainWindow::onClickedFileList(int idx)
 {
@@ -70,9 +48,12 @@ bool MainWindow::removeSelectedFiles()
     if (!current.isValid())
         return false;
     const int row = current.row();
-    // Whole runs at once: one model change per run instead of one per row.
-    for (const auto &[first, count] : rowRunsFromBottom(list->selectionModel()->selectedIndexes()))
-        list->model()->removeRows(first, count);
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : list->selectionModel()->selection()) {
+        for (int selected = range.top(); selected <= range.bottom(); ++selected)
+            rows.push_back(selected);
+    }
+    list->removeRowsAt(std::move(rows));
     if (list->count() > 0)
         list->setCurrentRow(std::min(row, list->count() - 1));
     return true;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QLabel>
@@ -29,43 +30,11 @@ constexpr int planRefreshDelayMs = 50;
 constexpr int folderChangeDelayMs = 300;
 // The folders watched at most; beyond that a change on disk is only seen at the next plan.
 constexpr int foldersWatchedAtMost = 2048;
+// The plan's marks are shown in slices of about this long, the clock read every so many rows.
+constexpr qint64 planSliceMs = 10;
+constexpr int planCheckRows = 1024;
 
 } // namespace
-
-QString MainWindow::displayText(QListWidgetItem *item, int row) const
-{
-    const QString path = FileListItem::pathOf(item);
-    if (ui->buttonPreview->isChecked()) {
-        if (const FileListItem *file = FileListItem::of(item)) {
-            if (!file->handName().isEmpty())
-                return shownText(path, file->handName());
-            // The kept place in the folder: counting the places for every row added would cost
-            // a pass over all rows each; the names that follow any change of the rows check it.
-            if (const QString *kept = file->newName(ruleChainVersion, row, file->newNameFolder()))
-                return shownText(path, *kept);
-        }
-    }
-    return shownText(path, FileRenamer::splitPath(path).name);
-}
-
-QString MainWindow::shownText(const QString &path, const QString &name) const
-{
-    if (!ui->checkBoxShowFullPath->isChecked())
-        return name;
-    // A leading "//" starts a network path and stays.
-    QString folder = FileRenamer::splitPath(path).folder;
-    const bool network = folder.startsWith(QLatin1String("//"));
-    folder.replace(QLatin1String("//"), QLatin1String("/"));
-    if (network)
-        folder.prepend(QLatin1Char('/'));
-    return QDir::toNativeSeparators(FileRenamer::joinPath(folder, name));
-}
-
-void MainWindow::previewItem(int row)
-{
-    if (QListWidgetItem *item = ui->listWidgetFiles->item(row))
-        item->setText(displayText(item, row));
-}
 
 void MainWindow::on_buttonPreview_clicked()
 {
@@ -73,6 +42,7 @@ void MainWindow::on_buttonPreview_clicked()
     if (planRefresh)
         planRefresh->stop();
     if (ui->buttonPreview->isChecked()) {
+        list->setPreviewShown(true);
         // Short lists show their names at once; longer ones as the worker hands them over.
         startNaming(true);
         nameWorker->settle();
@@ -80,14 +50,9 @@ void MainWindow::on_buttonPreview_clicked()
     }
     if (namingForPreview)
         nameWorker->cancel();
-    for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem *item = list->item(row);
-        item->setText(displayText(item, row));
-        if (FileListItem *file = FileListItem::of(item))
-            file->clearPlanStatus();
-    }
-    // The marks are no roles the view is told of: one repaint shows them all.
-    list->viewport()->update();
+    planShowing.reset();
+    // Every row forgets the preview's names and marks at once.
+    list->setPreviewShown(false);
     showPlanSummary(RenamePlan(), false);
     keepPreviewPlan(nullptr);
 }
@@ -194,9 +159,11 @@ void MainWindow::takeNames(quint64 request, int first, const QVector<NamedRow> &
                 break;
             }
         }
-        if (showing)
-            item->setText(shownText(FileListItem::pathOf(item), named.newName));
+        if (showing && file)
+            file->setPreviewName(named.newName);
     }
+    if (showing)
+        list->textsChanged(first, first + int(names.size()) - 1);
 }
 
 void MainWindow::takeNamedPlan(quint64 request, const std::shared_ptr<const RenamePlan> &plan)
@@ -209,50 +176,82 @@ void MainWindow::takeNamedPlan(quint64 request, const std::shared_ptr<const Rena
     }
     if (!ui->buttonPreview->isChecked())
         return;
-    ListWidgetFiles *list = ui->listWidgetFiles;
     // The files that move with each row, listed or not, in the plan's order.
-    QHash<int, QStringList> companions;
+    planCompanions.clear();
     const QVector<RenamePlan::Item> &items = plan->items();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items.at(i).followsRow >= 0)
-            companions[items.at(i).followsRow].append(items.at(i).oldName);
+            planCompanions[items.at(i).followsRow].append(items.at(i).oldName);
     }
-    for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem *item = list->item(row);
-        FileListItem *file = FileListItem::of(item);
-        if (!file)
-            continue;
-        const RenamePlan::Item &planned = plan->items().at(row);
-        QString together;
-        if (planned.followsRow >= 0 && planned.followsRow < items.size())
-            together = tr("Renamed with %1").arg(items.at(planned.followsRow).oldName);
-        else if (const auto found = companions.constFind(row); found != companions.cend())
-            together = tr("Moves with it: %1").arg(found->join(QStringLiteral(", ")));
-        const auto withCompanions = [&together](const QString &note) {
-            return together.isEmpty() ? note
-                : note.isEmpty()      ? together
-                                      : note + QLatin1Char('\n') + together;
-        };
-        if (FileListDelegate::isConflict(int(planned.status))) {
-            file->setPlanStatus(int(planned.status), withCompanions(plan->reason(row)));
-            continue;
-        }
-        // The plan's name is what the run gives: a numbered name, or the old one of a kept file.
-        if (planned.resolution != RenamePlan::Resolution::None)
-            item->setText(shownText(FileListItem::pathOf(item), planned.newName));
-        QString note = plan->note(row);
-        if (!planned.byHand && !file->newNameNote().isEmpty())
-            note = note.isEmpty() ? file->newNameNote()
-                                  : file->newNameNote() + QLatin1Char(' ') + note;
-        const auto kind = planned.resolution == RenamePlan::Resolution::Numbered
-            ? FileListItem::PlanKind::Numbered
-            : planned.byHand ? FileListItem::PlanKind::ByHand
-                             : FileListItem::PlanKind::Chain;
-        file->setPlanStatus(int(planned.status), withCompanions(note), kind);
+    planShowing = plan;
+    showPlanRows(request, plan, 0);
+}
+
+void MainWindow::showPlanRows(
+    quint64 request, const std::shared_ptr<const RenamePlan> &plan, int first)
+{
+    if (planShowing != plan || !namingIsCurrent(request) || namingChain != ruleChainVersion
+        || !ui->buttonPreview->isChecked()) {
+        if (planShowing == plan)
+            planShowing.reset();
+        return;
     }
-    list->viewport()->update();
+    ListWidgetFiles *list = ui->listWidgetFiles;
+    const int rows = std::min(list->count(), int(plan->items().size()));
+    QElapsedTimer slice;
+    slice.start();
+    int row = first;
+    for (; row < rows; ++row) {
+        // A long list in slices: the window answers in between.
+        if ((row - first) % planCheckRows == planCheckRows - 1 && slice.hasExpired(planSliceMs))
+            break;
+        showPlanRow(list, *plan, planCompanions, row);
+    }
+    list->textsChanged(first, row - 1);
+    if (row < rows) {
+        QTimer::singleShot(
+            0, this, [this, request, plan, row] { showPlanRows(request, plan, row); });
+        return;
+    }
+    planShowing.reset();
+    planCompanions.clear();
     showPlanSummary(*plan, true);
     keepPreviewPlan(plan);
+}
+
+void MainWindow::showPlanRow(ListWidgetFiles *list, const RenamePlan &plan,
+    const QHash<int, QStringList> &companions, int row)
+{
+    FileListItem *file = FileListItem::of(list->item(row));
+    if (!file)
+        return;
+    const QVector<RenamePlan::Item> &items = plan.items();
+    const RenamePlan::Item &planned = items.at(row);
+    QString together;
+    if (planned.followsRow >= 0 && planned.followsRow < items.size())
+        together = tr("Renamed with %1").arg(items.at(planned.followsRow).oldName);
+    else if (const auto found = companions.constFind(row); found != companions.cend())
+        together = tr("Moves with it: %1").arg(found->join(QStringLiteral(", ")));
+    const auto withCompanions = [&together](const QString &note) {
+        return together.isEmpty() ? note
+            : note.isEmpty()      ? together
+                                  : note + QLatin1Char('\n') + together;
+    };
+    if (FileListDelegate::isConflict(int(planned.status))) {
+        file->setPlanStatus(int(planned.status), withCompanions(plan.reason(row)));
+        return;
+    }
+    // The plan's name is what the run gives: a numbered name, or the old one of a kept file.
+    if (planned.resolution != RenamePlan::Resolution::None)
+        file->setPreviewName(planned.newName);
+    QString note = plan.note(row);
+    if (!planned.byHand && !file->newNameNote().isEmpty())
+        note = note.isEmpty() ? file->newNameNote() : file->newNameNote() + QLatin1Char(' ') + note;
+    const auto kind = planned.resolution == RenamePlan::Resolution::Numbered
+        ? FileListItem::PlanKind::Numbered
+        : planned.byHand ? FileListItem::PlanKind::ByHand
+                         : FileListItem::PlanKind::Chain;
+    file->setPlanStatus(int(planned.status), withCompanions(note), kind);
 }
 
 std::shared_ptr<const RenamePlan> MainWindow::planForRun()
@@ -277,7 +276,7 @@ std::shared_ptr<const RenamePlan> MainWindow::planForRun()
 
 bool MainWindow::previewBusy() const
 {
-    return nameWorker && nameWorker->isBusy();
+    return (nameWorker && nameWorker->isBusy()) || planShowing != nullptr;
 }
 
 std::shared_ptr<const RenamePlan> MainWindow::currentPreviewPlan() const

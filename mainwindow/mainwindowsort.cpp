@@ -1,6 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "engine/filesort.h"
+#include "engine/sortworker.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/progressdialog.h"
 #include "metadata/filemetadata.h"
@@ -8,15 +9,12 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
-#include <QEventLoop>
-#include <QItemSelection>
 #include <QLabel>
 #include <QMenu>
-#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -24,6 +22,8 @@ namespace {
 // Reading sizes or times of a few thousand files takes no time worth a dialog; a slow disk or a
 // network folder does.
 constexpr int quietReadMs = 300;
+// How long the window waits for the order of a short list, so that it shows sorted at once.
+constexpr int sortSettleMs = 20;
 
 struct SortChoice
 {
@@ -82,38 +82,16 @@ void MainWindow::retranslateSorting()
     sortDescending->setText(tr("&Descending"));
 }
 
-// The sizes or times of the files, read on a worker thread; the window waits for them, behind
-// the "Please wait" dialog when that takes long. Empty when the user cancels.
-std::vector<FileSort::Facts> MainWindow::readSortFacts(const QStringList &paths, bool &cancelled)
-{
-    cancelled = false;
-    std::vector<FileSort::Facts> facts;
-    std::unique_ptr<QThread> worker(
-        QThread::create([&facts, paths] { facts = FileSort::readFacts(paths); }));
-    worker->start();
-    if (worker->wait(quietReadMs))
-        return facts;
-    ProgressDialog dialog(this);
-    dialog.setWindowTitle(tr("Please wait"));
-    dialog.setBarMode(false);
-    dialog.textLabel()->setText(tr("Reading the files to sort them"));
-    QEventLoop loop;
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    connect(&dialog, &QDialog::rejected, &loop, &QEventLoop::quit);
-    dialog.show();
-    if (!worker->isFinished())
-        loop.exec();
-    // A cancelled read still runs to its end: the thread cannot be stopped in the middle of a
-    // file, and its result must not outlive this frame.
-    cancelled = dialog.isHidden() && !worker->isFinished();
-    worker->wait();
-    return facts;
-}
-
 void MainWindow::sortFiles(FileSort::Key key, bool descending)
 {
     ListWidgetFiles *list = ui->listWidgetFiles;
     const int count = list->count();
+    if (!sortWorker) {
+        sortWorker = new SortWorker(this);
+        connect(sortWorker, &SortWorker::sorted, this, &MainWindow::takeSortOrder);
+    }
+    sortWorker->cancel();
+    closeSortWait();
     if (count < 2)
         return;
     QStringList paths;
@@ -131,48 +109,61 @@ void MainWindow::sortFiles(FileSort::Key key, bool descending)
                 facts[size_t(row)].taken
                     = fields->taken.addMSecs(std::max(fields->takenSubSecondMs, 0));
         }
-    } else if (FileSort::readsFiles(key)) {
-        bool cancelled = false;
-        facts = readSortFacts(paths, cancelled);
-        if (cancelled || list->count() != count)
-            return;
     }
-    const std::vector<int> order = FileSort::order(paths, facts, key, descending);
+    sortRequest = { key, descending, list->changeCount() };
+    sortWorker->start(paths, std::move(facts), key, descending);
+    // A short list is in order at once; a long one when the worker is done, and a slow read
+    // of the files (a network folder) shows the dialog.
+    if (sortWorker->settle(sortSettleMs))
+        return;
+    QTimer::singleShot(quietReadMs, this, [this] {
+        if (sortWorker->isBusy() && !sortWait)
+            showSortWait();
+    });
+}
+
+void MainWindow::showSortWait()
+{
+    sortWait = new ProgressDialog(this);
+    sortWait->setAttribute(Qt::WA_DeleteOnClose);
+    sortWait->setWindowTitle(tr("Please wait"));
+    sortWait->setBarMode(false);
+    sortWait->textLabel()->setText(tr("Reading the files to sort them"));
+    connect(sortWait, &QDialog::rejected, this, [this] {
+        sortWorker->cancel();
+        closeSortWait();
+    });
+    sortWait->show();
+}
+
+void MainWindow::closeSortWait()
+{
+    if (sortWait)
+        sortWait->close();
+    sortWait = nullptr;
+}
+
+bool MainWindow::sortBusy() const
+{
+    return sortWorker && sortWorker->isBusy();
+}
+
+void MainWindow::takeSortOrder(quint64, const std::vector<int> &order)
+{
+    closeSortWait();
+    ListWidgetFiles *list = ui->listWidgetFiles;
+    // Rows changed while the worker sorted: the order is of other rows, so sort them again.
+    if (list->changeCount() != sortRequest.rows || order.size() != size_t(list->count())) {
+        sortFiles(sortRequest.key, sortRequest.descending);
+        return;
+    }
     bool changed = false;
-    for (int row = 0; row < count && !changed; ++row)
-        changed = order[size_t(row)] != row;
+    for (size_t place = 0; place < order.size() && !changed; ++place)
+        changed = order[place] != int(place);
     if (!changed)
         return;
-
-    // All rows out, then back in their new order: moving rows one by one costs time in the
-    // square of their number. The list's index of paths follows the removals and insertions.
-    QListWidgetItem *current = list->currentItem();
-    std::vector<bool> wasSelected(static_cast<size_t>(count), false);
-    for (const QModelIndex &index : list->selectionModel()->selectedIndexes())
-        wasSelected[size_t(index.row())] = true;
-    list->setUpdatesEnabled(false);
-    std::vector<QListWidgetItem *> items(static_cast<size_t>(count));
-    for (int row = count - 1; row >= 0; --row)
-        items[size_t(row)] = list->takeItem(row);
-    for (const int index : order)
-        list->addItem(items[size_t(index)]);
-    if (current)
-        list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
-    // The selection in runs of rows and in one call: row by row, a selection of all rows would
-    // be merged in time square to their number.
-    QItemSelection selection;
-    for (int row = 0; row < count; ++row) {
-        if (!wasSelected[size_t(order[size_t(row)])])
-            continue;
-        int last = row;
-        while (last + 1 < count && wasSelected[size_t(order[size_t(last + 1)])])
-            ++last;
-        selection.select(list->model()->index(row, 0), list->model()->index(last, 0));
-        row = last;
-    }
-    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    list->setUpdatesEnabled(true);
-    if (current)
+    list->reorder(order);
+    if (QListWidgetItem *current = list->currentItem())
         list->scrollToItem(current);
     // The chain numbers rows by their place, so the new order gives new names.
     if (ui->buttonPreview->isChecked())

@@ -21,9 +21,12 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QMenu>
+#include <QThread>
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -37,13 +40,54 @@ struct Settled
     QString error; // why it did not start
 };
 
+// How long the window waits for work it hands to a worker before it shows the dialog.
+constexpr unsigned long quietWorkMs = 20;
+
+// The row of each stored path.
+using RowsByPath = QHash<QString, int>;
+
+RowsByPath rowsByPath(const QStringList &paths)
+{
+    RowsByPath rows;
+    rows.reserve(paths.size());
+    for (qsizetype row = 0; row < paths.size(); ++row)
+        rows.insert(paths.at(row), int(row));
+    return rows;
+}
+
+QStringList storedPaths(const ListWidgetFiles *list)
+{
+    QStringList paths;
+    paths.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        paths.append(list->storedPath(row));
+    return paths;
+}
+
+// Runs the work on a thread of its own while the window waits, behind the "Please wait" dialog
+// when it takes longer than a moment; the window takes no input meanwhile. The work reads
+// journals and plans: it cannot stop in the middle, and Cancel only hides the dialog.
+void runOffThread(QWidget *parent, const std::function<void()> &work)
+{
+    const std::unique_ptr<QThread> worker(QThread::create(work));
+    worker->start();
+    if (worker->wait(quietWorkMs))
+        return;
+    ProgressDialog dialog(parent);
+    dialog.setWindowTitle(MainWindow::tr("Please wait"));
+    QObject::connect(worker.get(), &QThread::finished, &dialog, &ProgressDialog::workerEnded);
+    if (!worker->isFinished())
+        dialog.runWorker([] { return 0; }, [] {});
+    worker->wait();
+}
+
 // Carries out an undo's or a redo's run behind the progress dialog. The rows that show a file of
-// the run follow it by their path: item i's row is the one at its old name.
+// the run follow it by their path: item i's row is the one rowOf gives for its old name.
 template<typename Run>
-Settled carryOut(QWidget *parent, Run &run, const RenamePlan &plan, ListWidgetFiles *list)
+Settled carryOut(QWidget *parent, Run &run, const RenamePlan &plan, ListWidgetFiles *list,
+    const RowsByPath &rowOf)
 {
     Settled settled;
-    QHash<QString, int> rowOf;
     QObject::connect(
         &run, &Run::outcomesReady, parent, [&](const QVector<RenameRun::Outcome> &batch) {
             for (const RenameRun::Outcome &outcome : batch) {
@@ -70,10 +114,6 @@ Settled carryOut(QWidget *parent, Run &run, const RenamePlan &plan, ListWidgetFi
         dialog.workerEnded();
     });
     run.start();
-    // While the worker writes its journal; its outcomes wait for the dialog's event loop.
-    rowOf.reserve(list->count());
-    for (int row = 0; row < list->count(); ++row)
-        rowOf.insert(list->storedPath(row), row);
     dialog.runWorker([&run] { return run.stepsTaken(); }, [&run] { run.cancel(); });
     return settled;
 }
@@ -216,11 +256,20 @@ void MainWindow::undoRuns(int count)
     for (int i = 0; i < count; ++i) {
         UndoRun undo;
         QString error;
-        if (!undo.prepare(&error)) {
+        bool prepared = false;
+        RowsByPath rowOf;
+        // Reading a long journal and finding the rows of its files takes a while.
+        runOffThread(
+            this, [&undo, &error, &prepared, &rowOf, paths = storedPaths(ui->listWidgetFiles)] {
+                prepared = undo.prepare(&error);
+                if (prepared)
+                    rowOf = rowsByPath(paths);
+            });
+        if (!prepared) {
             all.error = error;
             break;
         }
-        const Settled settled = carryOut(this, undo, undo.plan(), ui->listWidgetFiles);
+        const Settled settled = carryOut(this, undo, undo.plan(), ui->listWidgetFiles, rowOf);
         if (!settled.error.isEmpty()) {
             all.error = settled.error;
             break;
@@ -270,8 +319,14 @@ void MainWindow::redoLastUndo()
     }
     leavePreviewForRun();
     // The plan is worked out anew, with the checks of every run: a name taken since fails alone.
-    DiskFolderContents contents;
-    RenameRun run(RenamePlan::build(RedoPlan::requests(undone), contents));
+    RenamePlan redone;
+    RowsByPath rowOf;
+    runOffThread(this, [&redone, &rowOf, &undone, paths = storedPaths(ui->listWidgetFiles)] {
+        DiskFolderContents contents;
+        redone = RenamePlan::build(RedoPlan::requests(undone), contents);
+        rowOf = rowsByPath(paths);
+    });
+    RenameRun run(std::move(redone));
     RunJournal journal(store);
     journal.setStartedMs(target.startedMs);
     run.setObserver(&journal);
@@ -285,7 +340,7 @@ void MainWindow::redoLastUndo()
     }
     AppLog::instance()->write(
         tr("Redo of the run of %1 started").arg(runTimeText(target.startedMs)));
-    const Settled settled = carryOut(this, run, plan, ui->listWidgetFiles);
+    const Settled settled = carryOut(this, run, plan, ui->listWidgetFiles, rowOf);
     // The run stands again under its own time (what was refused stays as it is); its undone
     // journal has served.
     if (settled.error.isEmpty())

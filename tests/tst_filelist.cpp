@@ -20,7 +20,9 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +110,10 @@ private Q_SLOTS:
     void upAndDown();
     void removeDeletesSelectedRows_data();
     void removeDeletesSelectedRows();
+    void reorderKeepsSelectionAndCurrent_data();
+    void reorderKeepsSelectionAndCurrent();
+    void removeRowsKeepsTheRest_data();
+    void removeRowsKeepsTheRest();
     void deleteKeyActsOnFocusedWidget();
     void clearEmptiesTheList();
 
@@ -117,6 +123,12 @@ private Q_SLOTS:
 private:
     ListWidgetFiles *list() const;
     void addRows(const QStringList &names);
+    // Rows named "a.txt", "b.txt", ... one per letter; the selection and the current row by
+    // letter too.
+    void addLetterRows(const QString &letters);
+    void selectLetters(const QString &selected, const QString &current);
+    QString selectedLetters() const;
+    QString currentLetter() const;
     void chooseRule(const QString &name);
     QWidget *pageWidget(int row, int column) const;
 
@@ -163,6 +175,43 @@ void TestFileList::addRows(const QStringList &names)
     }
     QVERIFY(dropUrls(list(), fileUrls(paths)));
     QCOMPARE(list()->count(), names.size());
+}
+
+void TestFileList::addLetterRows(const QString &letters)
+{
+    QStringList names;
+    for (const QChar letter : letters)
+        names.append(letter + u".txt"_s);
+    addRows(names);
+}
+
+void TestFileList::selectLetters(const QString &selected, const QString &current)
+{
+    QItemSelectionModel *selection = list()->selectionModel();
+    const QStringList texts = displayTexts(list());
+    const QModelIndex currentIndex = current.isEmpty()
+        ? QModelIndex()
+        : list()->model()->index(int(texts.indexOf(current + u".txt"_s)), 0);
+    selection->setCurrentIndex(currentIndex, QItemSelectionModel::NoUpdate);
+    selection->clearSelection();
+    for (const QChar letter : selected)
+        selection->select(list()->model()->index(int(texts.indexOf(letter + u".txt"_s)), 0),
+            QItemSelectionModel::Select);
+}
+
+QString TestFileList::selectedLetters() const
+{
+    QString letters;
+    for (const QListWidgetItem *item : list()->selectedItems())
+        letters.append(item->text().front());
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+QString TestFileList::currentLetter() const
+{
+    const QListWidgetItem *current = list()->currentItem();
+    return current ? QString(current->text().front()) : QString();
 }
 
 void TestFileList::chooseRule(const QString &name)
@@ -382,6 +431,91 @@ void TestFileList::removeDeletesSelectedRows()
         expectedTexts.append(digit + u".txt"_s);
     QCOMPARE(displayTexts(list()), expectedTexts);
     QCOMPARE(list()->currentRow(), expectedCurrent);
+}
+
+void TestFileList::reorderKeepsSelectionAndCurrent_data()
+{
+    QTest::addColumn<QString>("order"); // the rows "abcdefghij" in their new order
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("reversed") << u"jihgfedcba"_s << u"bd"_s << u"a"_s;
+    QTest::newRow("all selected, rotated") << u"bcdefghija"_s << u"abcdefghij"_s << u"j"_s;
+    QTest::newRow("runs split apart") << u"cajbidhegf"_s << u"abcde"_s << u"e"_s;
+    QTest::newRow("scattered rows joined") << u"acegibdfhj"_s << u"acegi"_s << u"g"_s;
+    QTest::newRow("same order") << u"abcdefghij"_s << u"h"_s << u"c"_s;
+    QTest::newRow("nothing selected, no current") << u"badcfehgji"_s << QString() << QString();
+}
+
+void TestFileList::reorderKeepsSelectionAndCurrent()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, selected);
+    QFETCH(QString, current);
+    const QString letters = u"abcdefghij"_s;
+    addLetterRows(letters);
+    selectLetters(selected, current);
+    const QStringList paths = storedPaths(list());
+
+    std::vector<int> rows;
+    for (const QChar letter : order)
+        rows.push_back(int(letters.indexOf(letter)));
+    list()->reorder(rows);
+
+    QStringList expected;
+    for (const QChar letter : order)
+        expected.append(letter + u".txt"_s);
+    QCOMPARE(displayTexts(list()), expected);
+    QCOMPARE(selectedLetters(), selected);
+    QCOMPARE(currentLetter(), current);
+    // The index of paths follows the rows: every file is listed once still.
+    QCOMPARE(sorted(storedPaths(list())), sorted(paths));
+    for (const QString &path : paths)
+        QVERIFY(list()->containsPath(path));
+}
+
+void TestFileList::removeRowsKeepsTheRest_data()
+{
+    QTest::addColumn<QList<int>>("removed"); // rows of "abcdefghijklmnopqrst"
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one run") << QList<int>{ 2, 3, 4 } << u"ab"_s << u"a"_s
+                             << u"abfghijklmnopqrst"_s;
+    QTest::newRow("a few runs") << QList<int>{ 0, 5, 6, 19 } << u"hk"_s << u"k"_s
+                                << u"bcdehijklmnopqrs"_s;
+    QTest::newRow("every other row")
+        << QList<int>{ 0, 2, 4, 6, 8, 10, 12, 14, 16, 18 } << u"bdt"_s << u"d"_s << u"bdfhjlnprt"_s;
+    QTest::newRow("many runs, unsorted, repeated, out of range") << QList<int>{ 19, 1, 3, 3, 5, 7,
+        9, 11, 13, 15, 17, 25, -1 } << u"acs"_s << u"s"_s << u"acegikmoqs"_s;
+    QTest::newRow("all rows") << QList<int>{ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+        16, 17, 18, 19 } << QString()
+                              << QString() << QString();
+}
+
+void TestFileList::removeRowsKeepsTheRest()
+{
+    QFETCH(QList<int>, removed);
+    QFETCH(QString, selected);
+    QFETCH(QString, current);
+    QFETCH(QString, expected);
+    addLetterRows(u"abcdefghijklmnopqrst"_s);
+    selectLetters(selected, current);
+    const QStringList paths = storedPaths(list());
+
+    list()->removeRowsAt(std::vector<int>(removed.begin(), removed.end()));
+
+    QString shown;
+    for (const QString &text : displayTexts(list()))
+        shown.append(text.front());
+    QCOMPARE(shown, expected);
+    QCOMPARE(selectedLetters(), selected);
+    QCOMPARE(currentLetter(), current);
+    for (const QString &path : paths) {
+        const QString letter = QFileInfo(path).completeBaseName();
+        QCOMPARE(list()->containsPath(path), expected.contains(letter));
+    }
 }
 
 void TestFileList::deleteKeyActsOnFocusedWidget()

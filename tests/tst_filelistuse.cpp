@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -49,6 +50,27 @@ QStringList texts(const QListWidget *list)
     return result;
 }
 
+// Closes every report box as it opens.
+class ReportCloser final : public QObject
+{
+public:
+    ReportCloser()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++reports;
+                box->reject();
+            }
+        });
+        timer.start(0);
+    }
+
+    int reports = 0;
+
+private:
+    QTimer timer;
+};
+
 // Answers the next modal file dialog once it is up: fills it by the callback, then accepts.
 void answerFileDialog(const std::function<void(QFileDialog *)> &fill)
 {
@@ -82,6 +104,8 @@ private Q_SLOTS:
     void pasteAddsFilesAndFolders();
     void sortMenuOrdersRowsAndEnumerateFollows();
     void sortKeepsSelectionAndPathIndex();
+    void undoFindsRowsAfterSortAndRemoval_data();
+    void undoFindsRowsAfterSortAndRemoval();
 
 private:
     ListWidgetFiles *list() const;
@@ -287,6 +311,68 @@ void TestFileListUse::sortKeepsSelectionAndPathIndex()
     QVERIFY(!list()->containsPath(paths.at(0)));
     window->acquirePaths({ paths.at(0) });
     QCOMPARE(list()->count(), 3);
+}
+
+void TestFileListUse::undoFindsRowsAfterSortAndRemoval_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<int>>("removed"); // rows after the sort
+    QTest::addColumn<QStringList>("expected"); // the rows' files after the undo
+
+    QTest::newRow("sorted") << false << QList<int>{}
+                            << QStringList{ u"f1"_s, u"f2"_s, u"f3"_s, u"f4"_s };
+    QTest::newRow("descending, one removed")
+        << true << QList<int>{ 1 } << QStringList{ u"f4"_s, u"f2"_s, u"f1"_s };
+    QTest::newRow("first and last removed")
+        << false << QList<int>{ 0, 3 } << QStringList{ u"f2"_s, u"f3"_s };
+}
+
+// The undo finds each file's row by its path, wherever the sort and the removals put it.
+void TestFileListUse::undoFindsRowsAfterSortAndRemoval()
+{
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, removed);
+    QFETCH(QStringList, expected);
+    QStringList paths;
+    for (const QString &name : { u"f3"_s, u"f1"_s, u"f4"_s, u"f2"_s }) {
+        paths.append(files->filePath(name));
+        writeFile(paths.last());
+    }
+    window->acquirePaths(paths);
+    auto *chooser = window->findChild<QComboBox *>(u"comboBoxRules"_s);
+    chooser->setCurrentIndex(chooser->findText(u"Replace"_s));
+    auto *pages = window->findChild<QStackedWidget *>(u"stackedWidgetRules"_s);
+    auto *grid = qobject_cast<QGridLayout *>(pages->currentWidget()->layout());
+    qobject_cast<QLineEdit *>(grid->itemAtPosition(0, 1)->widget())->setText(u"f"_s);
+    qobject_cast<QLineEdit *>(grid->itemAtPosition(1, 1)->widget())->setText(u"g"_s);
+    window->findChild<QPushButton *>(u"buttonAddRule"_s)->click();
+    {
+        ReportCloser closer;
+        window->findChild<QPushButton *>(u"buttonRename"_s)->click();
+        QCOMPARE(closer.reports, 1);
+    }
+    QCOMPARE(texts(list()), (QStringList{ u"g3"_s, u"g1"_s, u"g4"_s, u"g2"_s }));
+
+    if (descending != sortAction(u"actionSortDescending"_s)->isChecked())
+        sortAction(u"actionSortDescending"_s)->setChecked(descending);
+    sortAction(u"actionSortByName"_s)->trigger();
+    QTRY_VERIFY(!window->sortBusy());
+    QCOMPARE(texts(list()).first(), descending ? u"g4"_s : u"g1"_s);
+    list()->removeRowsAt(std::vector<int>(removed.begin(), removed.end()));
+
+    {
+        ReportCloser closer;
+        window->findChild<QAction *>(u"actionUndoLastRun"_s)->trigger();
+        QCOMPARE(closer.reports, 1);
+    }
+    QStringList rowFiles;
+    for (int row = 0; row < list()->count(); ++row)
+        rowFiles.append(QFileInfo(list()->storedPath(row)).fileName());
+    QCOMPARE(rowFiles, expected);
+    QCOMPARE(texts(list()), expected);
+    for (const QString &path : paths)
+        QVERIFY(QFile::exists(path));
+    QDir(dataDir.filePath(u"journal"_s)).removeRecursively();
 }
 
 QTEST_MAIN(TestFileListUse)

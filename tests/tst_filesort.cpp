@@ -1,5 +1,6 @@
 #include "engine/filesort.h"
 #include "engine/naturalorder.h"
+#include "engine/sortworker.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void unreadableFilesSortFirst();
+    void workerHandsOverTheNewestRequestOnly();
 };
 
 void TestFileSort::naturalOrder_data()
@@ -162,6 +164,40 @@ void TestFileSort::unreadableFilesSortFirst()
     QCOMPARE(FileSort::order(paths, facts, FileSort::Key::Size, false), (std::vector<int>{ 1, 0 }));
     // Facts that do not fit the paths are not read at all: the name decides.
     QCOMPARE(FileSort::order(paths, {}, FileSort::Key::Size, false), (std::vector<int>{ 1, 0 }));
+}
+
+void TestFileSort::workerHandsOverTheNewestRequestOnly()
+{
+    const QStringList paths{ u"/p/b"_s, u"/p/c"_s, u"/p/a"_s };
+    std::vector<std::pair<quint64, std::vector<int>>> handed;
+    {
+        SortWorker worker;
+        connect(&worker, &SortWorker::sorted, this,
+            [&handed](quint64 request, const std::vector<int> &order) {
+                handed.emplace_back(request, order);
+            });
+        worker.start(paths, {}, FileSort::Key::Name, false);
+        const quint64 newest = worker.start(paths, {}, FileSort::Key::Name, true);
+        QTRY_VERIFY(!worker.isBusy());
+        QCOMPARE(handed.size(), size_t(1));
+        QCOMPARE(handed.front().first, newest);
+        QCOMPARE(handed.front().second, (std::vector<int>{ 1, 0, 2 }));
+
+        // settle() hands a short request over at once; a cancelled one never comes.
+        handed.clear();
+        const quint64 settled = worker.start(paths, {}, FileSort::Key::Name, false);
+        QVERIFY(worker.settle(5000));
+        QCOMPARE(handed.size(), size_t(1));
+        QCOMPARE(handed.front().first, settled);
+        QCOMPARE(handed.front().second, (std::vector<int>{ 2, 0, 1 }));
+        worker.start(paths, {}, FileSort::Key::Size, false);
+        worker.cancel();
+        QVERIFY(!worker.isBusy());
+        // Destroyed with a thread still running: it waits for it.
+        worker.start(paths, {}, FileSort::Key::Size, false);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(handed.size(), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestFileSort)

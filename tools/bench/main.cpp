@@ -508,6 +508,14 @@ bool measureShift(int count, const QString &base)
         && !QFile::exists(folder + QStringLiteral("/f_1"));
 }
 
+// Until a sort's order, worked out on its worker, is applied to the rows, or the phase's time
+// is up.
+void waitForSort(MainWindow &window, const Bench::PhaseDeadline &deadline)
+{
+    while (window.sortBusy() && !deadline.expired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+}
+
 // The sort phase on a window of its own over the photo tree: by name, then by size descending,
 // with the longest event-loop gap of both.
 void measureSort(const QString &folder, Figures &figures)
@@ -524,10 +532,13 @@ void measureSort(const QString &folder, Figures &figures)
     QElapsedTimer clock;
     clock.start();
     window.sortFiles(FileSort::Key::Name, false);
+    waitForSort(window, deadline);
     figures.sortByNameSeconds = secondsOf(clock);
     clock.restart();
-    if (!deadline.expired())
+    if (!deadline.expired()) {
         window.sortFiles(FileSort::Key::Size, true);
+        waitForSort(window, deadline);
+    }
     figures.sortBySizeSeconds = secondsOf(clock);
     figures.sortStallMs = stall.stop();
     if (!deadline.finishedInTime()) {
@@ -1306,7 +1317,8 @@ int main(int argc, char **argv)
         else {
             std::fprintf(stderr,
                 "usage: parlevo-bench [--files N] [--dir FOLDER] [--rounds K] [--phase-seconds S] "
-                "[--collide | --format | --companions | --metadata | --script | --command | --run] | --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
+                "[--collide | --format | --companions | --metadata | --script | --command | --run] "
+                "| --scale [--dir FOLDER] | --tags [--dir FOLDER]\n");
             return 2;
         }
     }
@@ -1395,8 +1407,8 @@ int main(int argc, char **argv)
             // shows their rates, as does the grouping's, made with a file at a time.
             const int contentCount = std::min(count, contentFilesAtMost);
             if (!runOnly && contentCount < count)
-                std::printf("companions, metadata and format: %d of the %d files\n",
-                    contentCount, count);
+                std::printf(
+                    "companions, metadata and format: %d of the %d files\n", contentCount, count);
             if (!runOnly && !measureCompanions(contentCount, base))
                 return 1;
             printEnded("companions");
