@@ -65,10 +65,12 @@ MainWindow::MainWindow(Qt::WindowFlags flags)
     , ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
-    // These rows are long in some languages: where the window is narrow they go on in a new line.
+    // These rows are long in some languages: where the window is narrow they go on in a new line,
+    // and the options below the list scroll where it is low.
     WrapLayout::replaceRow(ui->verticalLayout, ui->horizontalLayout_8);
     WrapLayout::replaceRow(ui->verticalLayout, ui->horizontalLayoutAddFiles, Qt::AlignRight);
-    WrapLayout::replaceRow(ui->verticalLayout, ui->horizontalLayoutWhenTaken);
+    WrapLayout::replaceRow(ui->verticalLayoutListOptions, ui->horizontalLayoutWhenTaken);
+    WrapLayout::replaceRow(ui->verticalLayoutListOptions, ui->horizontalLayoutCompanions);
 }
 
 MainWindow::~MainWindow()
@@ -302,6 +304,10 @@ void MainWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         retranslateWindow();
         ui->retranslateUi(this);
+        retranslateUndo();
+        // The summary shown is that of the plan last kept.
+        if (previewPlan && ui->labelPlanSummary->isVisibleTo(this))
+            showPlanSummary(*previewPlan, true);
         showRuleEditState();
         event->accept();
         return;

@@ -276,6 +276,7 @@ private:
     // Enables Undo Last Run, with the run in its tooltip, while the journal has a run to undo,
     // and Redo while it has an undone run to carry out again.
     void updateUndoAction();
+    void retranslateUndo();
     void undoLastRun();
     // Undoes the newest `count` runs, newest first, with one report; stops at a cancel.
     void undoRuns(int count);

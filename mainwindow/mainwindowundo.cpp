@@ -141,23 +141,19 @@ void MainWindow::setupUndo()
     if (auto *button
         = qobject_cast<QToolButton *>(ui->toolBar->widgetForAction(ui->actionUndoLastRun))) {
         button->setObjectName(QStringLiteral("toolButtonUndoLastRun"));
-        button->setAccessibleName(tr("Undo Last Run"));
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
 
-    actionRedo = new QAction(tr("Redo"), this);
+    actionRedo = new QAction(this);
     actionRedo->setObjectName(QStringLiteral("actionRedo"));
-    actionRedo->setStatusTip(tr("Renames the files of the last undone run again (Ctrl+Shift+Z)"));
-    actionRedo->setShortcut(QKeySequence(tr("Ctrl+Shift+Z")));
     connect(actionRedo, &QAction::triggered, this, &MainWindow::redoLastUndo);
     addAction(actionRedo);
     const QList<QAction *> bar = ui->toolBar->actions();
     const qsizetype undoAt = bar.indexOf(ui->actionUndoLastRun);
     ui->toolBar->insertAction(bar.value(undoAt + 1), actionRedo);
-    if (QWidget *button = ui->toolBar->widgetForAction(actionRedo)) {
+    if (QWidget *button = ui->toolBar->widgetForAction(actionRedo))
         button->setObjectName(QStringLiteral("toolButtonRedo"));
-        button->setAccessibleName(tr("Redo"));
-    }
+    retranslateUndo();
     // A command renames or undoes without this window: its journals tell when. The folder is
     // watched from the data directory until it exists.
     auto *watcher = new QFileSystemWatcher(this);
@@ -170,6 +166,23 @@ void MainWindow::setupUndo()
     watcher->addPath(QDir::currentPath());
     connect(watcher, &QFileSystemWatcher::directoryChanged, this, watchJournals);
     watchJournals();
+}
+
+// The texts made here rather than in the form; the form's own ones are set again first, and
+// the Undo action's tooltip among them, which only the journal can tell.
+void MainWindow::retranslateUndo()
+{
+    if (QWidget *button = ui->toolBar->widgetForAction(ui->actionUndoLastRun))
+        button->setAccessibleName(tr("Undo Last Run"));
+    if (actionRedo) {
+        actionRedo->setText(tr("Redo"));
+        actionRedo->setStatusTip(
+            tr("Renames the files of the last undone run again (Ctrl+Shift+Z)"));
+        actionRedo->setShortcut(QKeySequence(tr("Ctrl+Shift+Z")));
+        if (QWidget *button = ui->toolBar->widgetForAction(actionRedo))
+            button->setAccessibleName(tr("Redo"));
+    }
+    updateUndoAction();
 }
 
 QString MainWindow::runTimeText(qint64 startedMs) const

@@ -2,6 +2,7 @@
 #include "locale/languagemanager.h"
 #include "mainwindow/mainwindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -386,6 +387,14 @@ void TestLanguages::germanCatalogueRetextsMainWindow()
             QStringLiteral("Text einfügen"), QStringLiteral("Vorlage") }));
     QCOMPARE(combo->currentText(), QStringLiteral("Nummerieren"));
     QCOMPARE(pages->currentIndex(), 4);
+    // The undo texts the window makes itself follow too.
+    auto *redo = window.findChild<QAction *>(QStringLiteral("actionRedo"));
+    auto *undoButton = window.findChild<QWidget *>(QStringLiteral("toolButtonUndoLastRun"));
+    QVERIFY(redo && undoButton);
+    QCOMPARE(redo->text(), QStringLiteral("Wiederholen"));
+    QCOMPARE(window.findChild<QWidget *>(QStringLiteral("toolButtonRedo"))->accessibleName(),
+        QStringLiteral("Wiederholen"));
+    QCOMPARE(undoButton->accessibleName(), QStringLiteral("Letzten Lauf rückgängig machen"));
 
     manager->setLanguage(QStringLiteral("en_UK"));
     QTRY_COMPARE(tabs->tabText(0), QStringLiteral("Rules"));
@@ -395,12 +404,13 @@ void TestLanguages::germanCatalogueRetextsMainWindow()
     QCOMPARE(explorer->windowTitle(), QStringLiteral("File Explorer"));
     QCOMPARE(ruleTree->topLevelItem(0)->text(0), QStringLiteral("Enumerate"));
     QCOMPARE(comboTexts(combo),
-        QStringList({ QStringLiteral("Change Case"), QStringLiteral("Enumerate"),
-            QStringLiteral("Format"), QStringLiteral("Insert Metadata"),
-            QStringLiteral("Insert Text"), QStringLiteral("Replace"), QStringLiteral("Script"),
-            QStringLiteral("Trim") }));
+        QStringList(
+            { QStringLiteral("Change Case"), QStringLiteral("Enumerate"), QStringLiteral("Format"),
+                QStringLiteral("Insert Metadata"), QStringLiteral("Insert Text"),
+                QStringLiteral("Replace"), QStringLiteral("Script"), QStringLiteral("Trim") }));
     QCOMPARE(combo->currentText(), QStringLiteral("Enumerate"));
     QCOMPARE(pages->currentIndex(), 4);
+    QCOMPARE(redo->text(), QStringLiteral("Redo"));
 }
 
 void TestLanguages::closestLanguage_data()

@@ -2,10 +2,10 @@
 
 #include "shots.h"
 
+#include "app/look.h"
 #include "base/appinfo.h"
 #include "base/applog.h"
 #include "base/apppaths.h"
-#include "app/look.h"
 #include "config/configstore.h"
 #include "dialogs/dialogsettings.h"
 #include "dialogs/dialogstart.h"
@@ -116,6 +116,8 @@ bool ScreenshotSession::run()
     if (photos.isEmpty() || !dropFolder(photos) || !addReplaceRule() || !addEnumerateRule())
         return false;
     bool ok = writeMainWindow();
+    ok = writeLeastSize(QStringLiteral("mainwindow-small.png")) && ok;
+    ok = writeInGerman() && ok;
     ok = writeSettingsDialog() && ok;
     ok = writeFirstStartDialog() && ok;
     return ok;
@@ -287,6 +289,32 @@ bool ScreenshotSession::writeMainWindow()
     const bool written
         = Shots::writeWindowPicture(window.get(), outputPath(QStringLiteral("mainwindow.png")));
     return written && previewShows(QStringLiteral("Holiday_001.JPG"));
+}
+
+// The window as small as it goes, as on a 1280 by 720 screen at a scale of 1.5; then back to the
+// size of the other pictures.
+bool ScreenshotSession::writeLeastSize(const QString &fileName)
+{
+    const QSize size = window->size();
+    window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
+    const bool written = Shots::writeWindowPicture(window.get(), outputPath(fileName));
+    window->resize(size);
+    return written;
+}
+
+// The same window after a switch to German, as the settings dialog makes it.
+bool ScreenshotSession::writeInGerman()
+{
+    if (!LanguageManager::instance()->findLanguage(QStringLiteral("de_DE"))) {
+        report(QStringLiteral("no German catalogue"));
+        return false;
+    }
+    LanguageManager::instance()->setLanguage(QStringLiteral("de_DE"));
+    bool ok
+        = Shots::writeWindowPicture(window.get(), outputPath(QStringLiteral("mainwindow-de.png")));
+    ok = writeLeastSize(QStringLiteral("mainwindow-de-small.png")) && ok;
+    LanguageManager::instance()->setLanguage(QStringLiteral("en_UK"));
+    return ok;
 }
 
 bool ScreenshotSession::previewShows(const QString &firstName) const

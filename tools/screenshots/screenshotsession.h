@@ -11,8 +11,10 @@ class QWidget;
 // One scripted session with the real program, for the README's pictures. Sets the application up
 // the way start-up does (without the first-start dialog and the splash), drops a folder of sample
 // photos on the file list, adds a Replace and an Enumerate rule, switches the preview on and
-// writes mainwindow.png; then opens the settings dialog (settings.png) and the first-start dialog
-// (firststart.png, and its second page as firststart-welcome.png).
+// writes mainwindow.png, and the window at its least size as mainwindow-small.png; then the same
+// two in German (mainwindow-de.png, mainwindow-de-small.png); then, in English again, opens the
+// settings dialog (settings.png) and the first-start dialog (firststart.png, and its second page
+// as firststart-welcome.png).
 //
 // Needs the application object with its identity set, and HOME and the XDG folders pointing at a
 // throw-away folder: the settings and the data directory are written there.
@@ -41,6 +43,8 @@ private:
     void clickAddRule();
     bool writeMainWindow();
     bool previewShows(const QString &firstName) const;
+    bool writeLeastSize(const QString &fileName);
+    bool writeInGerman();
     bool writeSettingsDialog();
     bool writeFirstStartDialog();
     QString outputPath(const QString &fileName) const;
