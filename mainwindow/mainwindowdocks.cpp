@@ -13,12 +13,15 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -77,6 +80,18 @@ void MainWindow::buildExplorerDock()
         treeViewExplorer->expand(above);
     treeViewExplorer->setCurrentIndex(home);
     treeViewExplorer->scrollTo(home, QAbstractItemView::PositionAtTop);
+    // The model reads the folders on a thread of its own, so the rows above the home folder are
+    // not there yet: once its folder has been read, the view goes to it again, once.
+    const QString homeFolder = QFileInfo(QDir::homePath()).absolutePath();
+    auto showHome = std::make_shared<QMetaObject::Connection>();
+    *showHome = connect(explorerModel, &QFileSystemModel::directoryLoaded, treeViewExplorer,
+        [this, explorerModel, homeFolder, showHome](const QString &folder) {
+            if (QDir::cleanPath(folder) != QDir::cleanPath(homeFolder))
+                return;
+            disconnect(*showHome);
+            treeViewExplorer->scrollTo(
+                explorerModel->index(QDir::homePath()), QAbstractItemView::PositionAtTop);
+        });
 }
 
 void MainWindow::advanceVersionCheck()

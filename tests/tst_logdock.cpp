@@ -290,6 +290,9 @@ void TestLogDock::explorerDock()
     QCOMPARE(model->filePath(tree->currentIndex()), QDir::homePath());
     for (QModelIndex above = tree->currentIndex().parent(); above.isValid(); above = above.parent())
         QVERIFY2(tree->isExpanded(above), qPrintable(model->filePath(above)));
+    // Once the folders above it are read, its row is in sight.
+    QTRY_VERIFY(tree->visualRect(tree->currentIndex()).top() >= 0
+        && tree->visualRect(tree->currentIndex()).bottom() < tree->viewport()->height());
 }
 
 void TestLogDock::folderDraggedFromExplorerJoinsTheFileList()
