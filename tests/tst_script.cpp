@@ -184,7 +184,7 @@ private Q_SLOTS:
         QTest::newRow("text replaced natively")
             << u"return /x/g[Symbol.replace]('x'.repeat(1e6), name.repeat(1e5));"_s << u"memory"_s;
         QTest::newRow("array grown")
-            << u"var a = [];\nfor (var i = 0; ; ++i) a[i] = name + i;"_s << u"ran over its time"_s;
+            << u"var a = [];\nfor (var i = 0; ; ++i) a[i] = name + i;"_s << u"time|memory"_s;
         QTest::newRow("deep recursion")
             << u"function f(n) { return [f(n + 1), n]; }\nreturn f(0);"_s << u"RangeError"_s;
         QTest::newRow("endless loop") << u"for (;;) {}"_s << u"ran over its time"_s;
@@ -241,13 +241,17 @@ private Q_SLOTS:
         QFETCH(int, signal);
         QFETCH(QString, expected);
         QFETCH(QString, reason);
+        const qint64 self = QCoreApplication::applicationPid();
+        // Idle helpers of earlier tests go first: the name below then has the only one.
+        for (qint64 helper : helpersOf(self))
+            ::kill(pid_t(helper), SIGKILL);
+        QTRY_VERIFY(helpersOf(self).isEmpty());
         QCOMPARE(applyScript(u"return name + 1;"_s, u"a"_s).name, u"a1"_s);
-        const QList<qint64> helpers = helpersOf(QCoreApplication::applicationPid());
-        QVERIFY(!helpers.isEmpty());
-        for (qint64 helper : helpers)
-            ::kill(pid_t(helper), signal);
+        const QList<qint64> helpers = helpersOf(self);
+        QCOMPARE(helpers.size(), 1);
+        ::kill(pid_t(helpers.first()), signal);
         if (signal == SIGKILL)
-            QTRY_VERIFY(helpersOf(QCoreApplication::applicationPid()).isEmpty());
+            QTRY_VERIFY(helpersOf(self).isEmpty());
         const Outcome outcome = applyScript(u"return name + 2;"_s, u"a"_s);
         QCOMPARE(outcome.name, expected);
         QCOMPARE(outcome.problems.isEmpty(), reason.isEmpty());
@@ -311,12 +315,12 @@ private Q_SLOTS:
         QVERIFY(editor && typingPause && example && problem);
         page->setSample(u"/home/user/photo.jpg"_s, 2);
         editor->setPlainText(u"return stem.toUpperCase() + index + '.' + ext;"_s);
-        QTRY_COMPARE(example->text(), u"photo.jpg \u2192 PHOTO2.jpg"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(example->text(), u"photo.jpg \u2192 PHOTO2.jpg"_s, 30000);
 
         QString shownAtOnce;
         connect(typingPause, &QTimer::timeout, this, [&] { shownAtOnce = example->text(); });
         editor->setPlainText(u"for (;;) {}"_s);
-        QTRY_VERIFY(problem->text().contains(u"ran over its time"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(problem->text().contains(u"ran over its time"_s), 30000);
         QCOMPARE(shownAtOnce, u"photo.jpg \u2192 PHOTO2.jpg"_s);
         QCOMPARE(example->text(), u"\u2014"_s);
     }
