@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -279,6 +280,10 @@ bool ScreenshotSession::writeMainWindow()
     taken.close();
     if (!preview->isChecked())
         QTest::mouseClick(preview, Qt::LeftButton);
+    // The explorer opens at the home folder, here a throw-away one among the machine's own
+    // temporary files: the pictures show the top of the tree instead.
+    if (auto *explorer = childNamed<QTreeView>(window.get(), "treeViewExplorer"))
+        explorer->scrollToTop();
     if (rules->topLevelItemCount() != 2 || !preview->isChecked()) {
         report(QStringLiteral("the rule list holds %1 rules, the preview is %2")
                    .arg(rules->topLevelItemCount())
