@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -112,6 +113,11 @@ QVector<RenamePlan::Item> planItems(
     return items;
 }
 
+QStringView nameOf(const NameRow &row)
+{
+    return QStringView(row.path).mid(row.path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 } // namespace
 
 // The threads of a worker that are applying the chain now.
@@ -140,6 +146,8 @@ struct NameWorker::Lane
     int flushed = 0; // rows before this one are handed over
     qint64 nameStarted = 0; // when the row being named was started; 0: none
     bool abandoned = false; // stuck in a name: whatever it does now is dropped
+    // Set before the thread starts: the part's ends move to where they part no companion unit.
+    bool alignsToUnits = false;
 };
 
 struct NameWorker::Job
@@ -197,7 +205,7 @@ struct NameWorker::Job
     bool prefetched = true;
     DiskFolderContents contents; // the prefetch's, then the plan's
     // The rows' companion units when the chain renames companions together; made once, by the
-    // first lane.
+    // first lane to start, before any lane names a row.
     std::once_flag unitsMade;
     std::unique_ptr<CompanionUnits> units;
 };
@@ -256,15 +264,15 @@ quint64 NameWorker::start(NameRequest request)
     job = next;
     emittedRows = 0;
     // Long lists are named in parts side by side; the plan waits for all of them. Companion
-    // files take their leader's name, which an earlier part might not have yet: one part.
+    // files take their leader's name: their parts end where they part no unit.
     const int rows = int(next->request->rows.size());
-    const int parts = next->request->options.companions
-        ? 1
-        : std::clamp(std::min(rows / rowsPerPart, QThread::idealThreadCount()), 1, partsAtMost);
+    const int parts
+        = std::clamp(std::min(rows / rowsPerPart, QThread::idealThreadCount()), 1, partsAtMost);
     next->lanes.resize(size_t(parts));
     next->partsLeft = parts;
     for (int part = 0; part < parts; ++part)
-        startLane(part, int(qint64(rows) * part / parts), int(qint64(rows) * (part + 1) / parts));
+        startLane(part, int(qint64(rows) * part / parts), int(qint64(rows) * (part + 1) / parts),
+            next->request->options.companions);
     watchdog.start();
     return next->id;
 }
@@ -300,7 +308,7 @@ bool NameWorker::stopNaming(int milliseconds)
         lock, std::chrono::milliseconds(milliseconds), [this] { return naming->lanes == 0; });
 }
 
-void NameWorker::startLane(int part, int from, int end)
+void NameWorker::startLane(int part, int from, int end, bool alignToUnits)
 {
     auto lane = std::make_shared<Lane>();
     lane->naming = naming;
@@ -312,6 +320,7 @@ void NameWorker::startLane(int part, int from, int end)
         lane->chain.push_back(entry->clone());
     lane->part = part;
     lane->end = end;
+    lane->alignsToUnits = alignToUnits;
     lane->next = from;
     lane->flushed = from;
     job->lanes[size_t(part)] = lane;
@@ -324,8 +333,27 @@ void NameWorker::runLane(
     const Platform::ThreadClock clock = Platform::currentThreadClock();
     lane->clock = clock.id;
     lane->cpuAtStart = Platform::threadCpuTime(clock);
+    const QVector<NameRow> &rows = job->request->rows;
+    const RuleChainOptions &options = job->request->options;
+    // Before the watchdog times a name: the units of a long list take a moment.
+    std::call_once(job->unitsMade, [&job, &rows, &options] {
+        if (!options.companions)
+            return;
+        QVector<QString> paths(rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            paths[i] = rows.at(i).path;
+        job->units = std::make_unique<CompanionUnits>(paths, options.sidecarExtensions);
+    });
     {
+        // The watchdog leaves a lane alone until its first name is started here.
         const std::lock_guard lock(lane->mutex);
+        if (lane->alignsToUnits && job->units) {
+            // Every part moves both its ends the same way, so the parts still cover every row
+            // once; a part may be left with none.
+            from = job->units->cutAtOrAfter(from);
+            lane->end = std::max(from, job->units->cutAtOrAfter(lane->end));
+            lane->next = lane->flushed = from;
+        }
         lane->nameStarted = nowNs();
     }
     lane->wallStart = nowNs();
@@ -342,19 +370,27 @@ void NameWorker::runLane(
             return;
         }
     }
+    // Every row is named by now, and no one writes a result again. The plan's items, or the
+    // requests and what they alone tell of companions, are made while the folders may still be
+    // being read.
+    if (job->cancelled)
+        return;
+    std::optional<CompanionPlan> companions;
+    QVector<RenamePlan::Item> items;
+    if (job->units)
+        companions.emplace(
+            planRequests(rows, job->results), *job->units, options.sidecarExtensions);
+    else
+        items = planItems(rows, job->results);
     {
         std::unique_lock lock(job->mutex);
         job->changed.wait(lock, [&job] { return job->prefetched || job->cancelled; });
     }
     if (job->cancelled)
         return;
-    // Every row is named by now, and no one writes a result again.
-    const QVector<NameRow> &rows = job->request->rows;
-    auto plan = std::make_shared<const RenamePlan>(job->units
-            ? CompanionPlan::build(
-                planRequests(rows, job->results), *job->units, job->request->options, job->contents)
-            : RenamePlan::buildFromItems(
-                planItems(rows, job->results), job->contents, job->request->options));
+    auto plan = std::make_shared<const RenamePlan>(companions
+            ? companions->build(options, job->contents)
+            : RenamePlan::buildFromItems(std::move(items), job->contents, options));
     const std::lock_guard lock(job->mutex);
     job->plan = std::move(plan);
     job->ended = true;
@@ -379,18 +415,6 @@ bool NameWorker::nameRows(Job &job, Lane &lane, int from)
         chain.append(entry.get());
     const QVector<NameRow> &rows = job.request->rows;
     const RuleChainOptions &options = job.request->options;
-    std::call_once(job.unitsMade, [&job, &rows, &options] {
-        if (!options.companions)
-            return;
-        QVector<QString> folders(rows.size());
-        QVector<QString> names(rows.size());
-        for (int i = 0; i < rows.size(); ++i) {
-            FileRenamer::PathParts parts = FileRenamer::splitPath(rows.at(i).path);
-            folders[i] = std::move(parts.folder);
-            names[i] = std::move(parts.name);
-        }
-        job.units = std::make_unique<CompanionUnits>(folders, names, options.sidecarExtensions);
-    });
     const CompanionUnits *units = job.units.get();
     // A chain with an entry that names many files much faster in one go (a script in its helper)
     // gets its rows in batches of about a millisecond: a batch stays far within the budget of one
@@ -458,12 +482,13 @@ bool NameWorker::nameRows(Job &job, Lane &lane, int from)
                 leaderNew = named[size_t(leader - i)].newName;
                 one.pending = named[size_t(leader - i)].pending;
             } else {
-                const std::lock_guard lock(job.mutex);
+                // Named earlier in the same part: no part is cut inside a unit.
+                const std::lock_guard lock(lane.mutex);
                 leaderNew = job.results[size_t(leader)].newName;
                 one.pending = job.results[size_t(leader)].pending;
             }
-            const QString own = currentName(rows.at(k));
-            one.newName = CompanionUnits::followerName(currentName(rows.at(leader)), leaderNew,
+            const QStringView own = nameOf(rows.at(k));
+            one.newName = CompanionUnits::followerName(nameOf(rows.at(leader)), leaderNew,
                 CompanionUnits::baseOf(own, options.sidecarExtensions).size(), own);
         }
         const qint64 now = nowNs();

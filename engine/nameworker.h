@@ -75,7 +75,8 @@ private:
         const std::shared_ptr<Job> &job, const std::shared_ptr<Lane> &lane, int from);
     // Names the lane's rows; false when it was cancelled or abandoned on the way.
     static bool nameRows(Job &job, Lane &lane, int from);
-    void startLane(int part, int from, int end);
+    // alignToUnits: the lane first moves its ends to where they part no companion unit.
+    void startLane(int part, int from, int end, bool alignToUnits = false);
     void releaseJob();
     void deliver();
     void checkBudget();

@@ -124,6 +124,7 @@ RenamePlan RenamePlan::build(QVector<RenameRequest> requests, FolderContents &co
         item.byHand = !request.handName.isEmpty();
         item.newName = item.byHand ? request.handName : request.newName;
         item.folderIdentity = request.folderIdentity;
+        item.followsRow = request.followsRow;
     }
     // A request handed over is freed before the plan's tables grow.
     requests = {};

@@ -19,7 +19,10 @@ struct RenameRequest
     Platform::FileIdentity folderIdentity; // the folder as listed; invalid: not checked
     // The user's own name for the row; when set it is the new name, and the chain's is not read.
     QString handName{};
+    int followsRow = -1; // a companion file: the request it moves with (Item::followsRow)
 };
+// Moved in memory as it is when a long list of requests grows.
+Q_DECLARE_TYPEINFO(RenameRequest, Q_RELOCATABLE_TYPE);
 
 // The plan of a rename run: for every listed file what will happen to it, and the order of the
 // renames that makes every target free when its turn comes.

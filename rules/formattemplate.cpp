@@ -414,7 +414,8 @@ bool FormatTemplate::parseHead(
         QCoreApplication::translate("Rules", "The field \"%1\" is unknown.").arg(head), part.at);
 }
 
-bool FormatTemplate::parseDate(const QString &rawValue, InsertMetadataEntry &entry, qsizetype partAt)
+bool FormatTemplate::parseDate(
+    const QString &rawValue, InsertMetadataEntry &entry, qsizetype partAt)
 {
     // The options follow the date format after commas; a comma that starts no option belongs
     // to the format ("d MMM, yyyy"), and "\\," keeps one there in any case.

@@ -5,10 +5,13 @@
 #include "engine/companionplan.h"
 #include "engine/companionunits.h"
 #include "engine/foldercontents.h"
+#include "engine/nameworker.h"
 #include "engine/renameplan.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
+#include "rules/rizevavule.h"
 #include "rules/rulechainoptions.h"
+#include "rules/ruleentry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -61,6 +65,32 @@ QString statusLetters(const RenamePlan &plan)
     return shown.join(u' ');
 }
 
+// Puts the index the chain counts the file by in front of its name.
+class IndexEntry final : public RuleEntry
+{
+public:
+    std::unique_ptr<RuleEntry> clone() const override
+    {
+        return std::make_unique<IndexEntry>(*this);
+    }
+};
+
+class IndexKind final : public RizevaVule
+{
+public:
+    QString name() const override { return u"Index"_s; }
+    RuleEntry *createEntry(RulePage *) const override { return nullptr; }
+    QString describe(const RuleEntry &) const override { return {}; }
+    bool showEntry(RulePage *, const RuleEntry &) const override { return false; }
+    RulePage *createPage(QWidget *) const override { return nullptr; }
+    QString apply(const RuleEntry &, QString name, int index) const override
+    {
+        return QString::number(index) + u'_' + name;
+    }
+};
+
+const IndexKind indexKind;
+
 // Closes every report box as it opens.
 class ReportCloser final : public QObject
 {
@@ -93,6 +123,8 @@ private Q_SLOTS:
     void unitsAndNames();
     void plan_data();
     void plan();
+    void longListKeepsUnitsWholeInParts_data();
+    void longListKeepsUnitsWholeInParts();
     void windowRenamesUnitsAndUndoes();
 
 private:
@@ -125,8 +157,10 @@ void TestCompanions::unitsAndNames_data()
 void TestCompanions::unitsAndNames()
 {
     QFETCH(QStringList, names);
-    const CompanionUnits units(QVector<QString>(names.size(), u"/d"_s),
-        QVector<QString>(names.cbegin(), names.cend()), sidecars);
+    QVector<QString> paths;
+    for (const QString &name : names)
+        paths.append(u"/d/"_s + name);
+    const CompanionUnits units(paths, sidecars);
     QStringList shown;
     for (int row = 0; row < names.size(); ++row) {
         const int leader = units.leaderOf(row);
@@ -183,7 +217,10 @@ void TestCompanions::plan()
     QVector<QString> names;
     for (const QString &row : rows)
         names.append(row.section(u'>', 0, 0));
-    const CompanionUnits units(QVector<QString>(names.size(), u"d"_s), names, sidecars);
+    QVector<QString> paths;
+    for (const QString &name : names)
+        paths.append(u"d/"_s + name);
+    const CompanionUnits units(paths, sidecars);
     QVector<RenameRequest> requests;
     for (int row = 0; row < rows.size(); ++row) {
         const int leader = units.leaderOf(row);
@@ -218,6 +255,71 @@ void TestCompanions::plan()
         if (plan.items().at(i).status == RenamePlan::Status::CompanionFailed)
             QVERIFY(
                 plan.reason(int(i)).startsWith(u"A file that moves with it cannot be renamed: "_s));
+    }
+}
+
+void TestCompanions::longListKeepsUnitsWholeInParts_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("expected");
+
+    // A file alone first puts a pair across the middle, where a list of this length is cut.
+    QStringList names{ u"a.txt"_s };
+    QStringList expected{ u"0_a.txt"_s };
+    for (int pair = 0; pair < 20'000; ++pair) {
+        const QString base = u"IMG_%1"_s.arg(pair);
+        names << base + u".CR2"_s << base + u".JPG"_s;
+        const QString number = QString::number(pair + 1);
+        expected << number + u'_' + base + u".CR2"_s << number + u'_' + base + u".JPG"_s;
+    }
+    QTest::newRow("pairs, one across the middle") << names << expected;
+
+    // One unit from the first row to the last: no cut can part it.
+    names = QStringList{ u"IMG_0.CR2"_s };
+    expected = QStringList{ u"0_IMG_0.CR2"_s };
+    for (int row = 1; row < 40'000; ++row) {
+        names << u"f%1.txt"_s.arg(row);
+        expected << u"%1_f%1.txt"_s.arg(row);
+    }
+    names << u"IMG_0.JPG"_s;
+    expected << u"0_IMG_0.JPG"_s;
+    QTest::newRow("a unit around the whole list") << names << expected;
+}
+
+// Long lists are named in parts side by side; a companion takes its leader's name, so the
+// parts end where they part no unit.
+void TestCompanions::longListKeepsUnitsWholeInParts()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
+    NameRequest request;
+    auto entry = std::make_unique<IndexEntry>();
+    entry->rule = &indexKind;
+    request.chain.push_back(std::move(entry));
+    for (int row = 0; row < names.size(); ++row) {
+        NameRow named;
+        named.path = u"/nowhere/"_s + names.at(row);
+        named.row = row;
+        request.rows.append(named);
+    }
+    request.options.companions = true;
+    request.options.sidecarExtensions = sidecars;
+    NameWorker worker;
+    QVector<QString> made(names.size());
+    QVector<int> seen(names.size());
+    connect(&worker, &NameWorker::rowsNamed, this,
+        [&](quint64, int first, const QVector<NamedRow> &named) {
+            for (int i = 0; i < named.size(); ++i) {
+                made[first + i] = named.at(i).newName;
+                ++seen[first + i];
+            }
+        });
+    QSignalSpy finished(&worker, &NameWorker::finished);
+    worker.start(std::move(request));
+    QVERIFY(finished.wait(60'000));
+    for (int row = 0; row < names.size(); ++row) {
+        QCOMPARE(seen.at(row), 1);
+        QCOMPARE(made.at(row), expected.at(row));
     }
 }
 

@@ -897,28 +897,32 @@ bool measureCompanions(int count, const QString &base)
     auto *preview = window.findChild<QPushButton *>(QStringLiteral("buttonPreview"));
     const Bench::PhaseDeadline deadline("companions", Bench::PhaseDeadline::shareFor(rows));
     QElapsedTimer clock;
-    const auto fastestPreview = [&](bool companions) {
+    const auto previewSeconds = [&](bool companions) {
         RuleChainOptions options = window.ruleChainOptions();
         options.companions = companions;
         preview->setChecked(false);
+        window.on_buttonPreview_clicked();
+        // Two changes of the options: a new chain version either way, so no names are kept.
+        RuleChainOptions other = options;
+        other.companions = !companions;
+        window.setRuleChainOptions(other);
         window.setRuleChainOptions(options);
-        double fastest = 0;
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            preview->setChecked(false);
-            window.on_buttonPreview_clicked();
-            window.setRuleChainOptions(RuleChainOptions());
-            window.setRuleChainOptions(options); // a new chain version: no kept names
-            preview->setChecked(true);
-            clock.restart();
-            window.on_buttonPreview_clicked();
-            waitForPreview(window, &deadline);
-            const double seconds = secondsOf(clock);
-            fastest = repeat == 0 ? seconds : std::min(fastest, seconds);
-        }
-        return fastest;
+        preview->setChecked(true);
+        clock.restart();
+        window.on_buttonPreview_clicked();
+        waitForPreview(window, &deadline);
+        return secondsOf(clock);
     };
-    const double alone = fastestPreview(false);
-    const double together = fastestPreview(true);
+    // The fastest of several, taken in turns: the machine's other work drifts over the seconds
+    // of the phase, and both sides meet the same drift.
+    double alone = 0;
+    double together = 0;
+    for (int repeat = 0; repeat < 7 && !deadline.expired(); ++repeat) {
+        const double without = previewSeconds(false);
+        const double with = previewSeconds(true);
+        alone = repeat == 0 ? without : std::min(alone, without);
+        together = repeat == 0 ? with : std::min(together, with);
+    }
     if (!deadline.finishedInTime())
         return true;
     std::printf(
