@@ -2,6 +2,7 @@
 // signals and a closed output) and undo, and a command beside a window on the same data folder.
 #include "base/journallock.h"
 #include "mainwindow/mainwindow.h"
+#include "rules/enumerateentry.h"
 #include "rules/replaceentry.h"
 #include "rules/rulechainoptions.h"
 #include "rules/rulechainxml.h"
@@ -160,6 +161,30 @@ private Q_SLOTS:
             QCOMPARE(run({ u"undo"_s }).status, 0);
             QCOMPARE(names(), (QStringList{ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s }));
         }
+    }
+
+    // A chain that renames companions together does so in a command too: a pair takes one
+    // number, its unlisted sidecar follows, and undo takes all three back.
+    void companionsMoveTogether()
+    {
+        EnumerateEntry entry;
+        entry.startNumber = 1;
+        RuleChainOptions options;
+        options.companions = true;
+        writeFile(home->filePath(u"pairs.xml"_s), RuleChainXml::write({ &entry }, options));
+        makeFiles({ u"IMG_1.CR2"_s, u"IMG_1.JPG"_s, u"IMG_1.xmp"_s, u"IMG_2.CR2"_s,
+            u"other.txt"_s });
+        const Result renamed = run({ u"rename"_s, u"--chain"_s, home->filePath(u"pairs.xml"_s),
+            u"--filter"_s, u"*.CR2;*.JPG"_s, u"--yes"_s, u"--json"_s, files->path() });
+        QCOMPARE(renamed.status, 0);
+        QCOMPARE(renamed.json().value(u"report"_s).toObject().value(u"done"_s).toInt(), 4);
+        QCOMPARE(names(),
+            (QStringList{ u"1IMG_1.CR2"_s, u"1IMG_1.JPG"_s, u"1IMG_1.xmp"_s, u"2IMG_2.CR2"_s,
+                u"other.txt"_s }));
+        QCOMPARE(run({ u"undo"_s }).status, 0);
+        QCOMPARE(names(),
+            (QStringList{ u"IMG_1.CR2"_s, u"IMG_1.JPG"_s, u"IMG_1.xmp"_s, u"IMG_2.CR2"_s,
+                u"other.txt"_s }));
     }
 
     void filterAndRecursion()
