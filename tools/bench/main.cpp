@@ -389,24 +389,40 @@ void measureJournal(int count)
 }
 
 // f_1 ... f_N in one folder, and the bare loop's renames f_i -> f_(i+1) from the far end.
-BareRenames createShiftFiles(const QString &folder, int count)
+BareRenames createShiftFiles(const QString &folder, int count, const QString &linkedTo = {})
 {
     BareRenames pairs;
-    const int dir = QDir().mkpath(folder)
-        ? ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-        : -1;
-    if (dir < 0)
+    const auto openFolder = [](const QString &path) {
+        return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    };
+    const int dir = QDir().mkpath(folder) ? openFolder(folder) : -1;
+    // The copies only take the bare loops' renames: links to the same files make them quicker.
+    const int source = linkedTo.isEmpty() ? -1 : openFolder(linkedTo);
+    if (dir < 0 || (source < 0 && !linkedTo.isEmpty())) {
+        for (const int fd : { dir, source }) {
+            if (fd >= 0)
+                ::close(fd);
+        }
         return pairs;
+    }
     pairs.startFolder(QFile::encodeName(folder));
     char name[24];
     for (int i = count; i >= 1; --i) {
         std::snprintf(name, sizeof name, "f_%d", i);
-        const int fd = ::openat(dir, name, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd >= 0)
-            ::close(fd);
+        if (source >= 0) {
+            if (::linkat(source, name, dir, name, 0) != 0)
+                continue;
+        } else {
+            const int fd = ::openat(dir, name, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
         pairs.add(name, "f_" + QByteArray::number(i + 1));
     }
-    ::close(dir);
+    for (const int fd : { dir, source }) {
+        if (fd >= 0)
+            ::close(fd);
+    }
     return pairs;
 }
 
@@ -462,8 +478,10 @@ bool measureShift(int count, const QString &base)
         return false;
     const QString folder = work.filePath(QStringLiteral("shift"));
     createShiftFiles(folder, count);
-    const BareRenames before = createShiftFiles(work.filePath(QStringLiteral("before")), count);
-    const BareRenames after = createShiftFiles(work.filePath(QStringLiteral("after")), count);
+    const BareRenames before
+        = createShiftFiles(work.filePath(QStringLiteral("before")), count, folder);
+    const BareRenames after
+        = createShiftFiles(work.filePath(QStringLiteral("after")), count, folder);
 
     MainWindow window;
     window.setupWindow();
