@@ -232,12 +232,15 @@ bool listFolderIdentities(const QString &path, qsizetype maxEntries,
             complete = false;
             break;
         }
+        const QString decoded = QFile::decodeName(name);
         FileIdentity identity;
-        // Every entry but a folder lives on the folder's own device.
-        if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_DIR && entry->d_ino != 0)
+        // Every entry but a folder lives on the folder's own device. A name that does not decode
+        // cleanly may stand for several entries: it is looked up as the others look it up.
+        if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_DIR && entry->d_ino != 0
+            && !decoded.contains(QChar::ReplacementCharacter))
             identity = { quint64(info.st_dev), quint64(entry->d_ino), true,
                 quint16(DTTOIF(entry->d_type) & S_IFMT) };
-        found.insert(QFile::decodeName(name), identity);
+        found.insert(decoded, identity);
     }
     ::closedir(listing);
     if (!complete)

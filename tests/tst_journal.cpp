@@ -15,12 +15,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -246,6 +248,18 @@ private Q_SLOTS:
         QVERIFY(QDir(folder).mkdir(u"sub"_s));
         QVERIFY(QFile::link(u"f0"_s, FileRenamer::joinPath(folder, u"link"_s)));
         QVERIFY(QFile::link(u"nowhere"_s, FileRenamer::joinPath(folder, u"dangling"_s)));
+        // Two names that are no UTF-8 decode to one name. Qt's own removal passes them over.
+        const QList<QByteArray> undecodable = { QFile::encodeName(folder) + "/\xff.jpg",
+            QFile::encodeName(folder) + "/\xfe.jpg" };
+        const auto removeUndecodable = qScopeGuard([&] {
+            for (const QByteArray &path : undecodable)
+                ::unlink(path.constData());
+        });
+        for (const QByteArray &path : undecodable) {
+            const int handle = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(handle >= 0);
+            ::close(handle);
+        }
         FolderIdentities identities;
         identities.reset(folder, asked, Platform::fileIdentity(folder));
         const auto agrees = [&](const QString &name) {
@@ -256,7 +270,7 @@ private Q_SLOTS:
         };
         QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
             | QDir::Hidden | QDir::System);
-        names << u"missing"_s;
+        names << u"missing"_s << QFile::decodeName("\xff.jpg");
         for (const QString &name : std::as_const(names))
             QVERIFY2(agrees(name), qPrintable(name));
         QVERIFY(QFile::rename(
