@@ -239,6 +239,7 @@ private:
     std::shared_ptr<const RenamePlan> currentPreviewPlan() const;
     void keepPreviewPlan(const std::shared_ptr<const RenamePlan> &plan);
     void watchPlannedFolders();
+    void watchNextFolders();
     void showPlanSummary(const RenamePlan &plan, bool previewing);
     void setupPreview();
     void refreshPlanWhenIdle();
@@ -350,6 +351,9 @@ private:
     quint64 previewPlanChain = 0;
     quint64 previewPlanRows = 0;
     bool previewPlanWatched = false;
+    QStringList foldersToWatch; // of the preview's plan, still to watch, a slice at a time
+    std::shared_ptr<const RenamePlan> watchingFor;
+    bool watchFailed = false;
     QSystemTrayIcon *trayIcon = nullptr;
     QDockWidget *dockWidgetExplorer = nullptr;
     QTreeView *treeViewExplorer = nullptr;

@@ -30,6 +30,7 @@ constexpr int planRefreshDelayMs = 50;
 constexpr int folderChangeDelayMs = 300;
 // The folders watched at most; beyond that a change on disk is only seen at the next plan.
 constexpr int foldersWatchedAtMost = 2048;
+constexpr int foldersWatchedAtOnce = 128;
 // The plan's marks are shown in slices of about this long, the clock read every so many rows.
 constexpr qint64 planSliceMs = 10;
 constexpr int planCheckRows = 1024;
@@ -316,6 +317,7 @@ void MainWindow::watchPlannedFolders()
         connect(folderWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
             // The plan no longer says what the run would do: plan again after the burst.
             previewPlanWatched = false;
+            watchingFor.reset();
             if (ui && ui->buttonPreview->isChecked())
                 planRefresh->start(folderChangeDelayMs);
         });
@@ -330,11 +332,32 @@ void MainWindow::watchPlannedFolders()
         folderWatcher->removePaths(gone);
     const qsizetype room = foldersWatchedAtMost - (watched.size() - gone.size());
     const bool fits = wanted.size() <= room;
-    if (!wanted.isEmpty() && fits)
-        previewPlanWatched
-            = folderWatcher->addPaths(QStringList(wanted.begin(), wanted.end())).isEmpty();
-    else
+    watchingFor.reset();
+    if (wanted.isEmpty() || !fits) {
         previewPlanWatched = fits;
+        return;
+    }
+    foldersToWatch = QStringList(wanted.begin(), wanted.end());
+    watchingFor = previewPlan;
+    watchFailed = false;
+    watchNextFolders();
+}
+
+void MainWindow::watchNextFolders()
+{
+    // A newer plan, or a change seen in a folder, has taken over.
+    if (!watchingFor || watchingFor != previewPlan)
+        return;
+    // Each watch is a call into the system: a thousand of them are added a slice at a time.
+    const QStringList slice = foldersToWatch.mid(0, foldersWatchedAtOnce);
+    foldersToWatch.remove(0, slice.size());
+    watchFailed = !folderWatcher->addPaths(slice).isEmpty() || watchFailed;
+    if (!foldersToWatch.isEmpty()) {
+        QTimer::singleShot(0, this, &MainWindow::watchNextFolders);
+        return;
+    }
+    watchingFor.reset();
+    previewPlanWatched = !watchFailed;
 }
 
 void MainWindow::showPlanSummary(const RenamePlan &plan, bool previewing)
