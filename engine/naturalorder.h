@@ -20,12 +20,11 @@ public:
 
     private:
         friend class NaturalOrder;
-        struct Part
-        {
-            QString text; // a number without its leading zeros, or text without case and accents
-            bool isNumber = false;
-        };
-        std::vector<Part> parts;
+        // The name's runs of digits and of text in one sequence that compares element by element
+        // as the runs do: a number as numberMark, its count of digits and its digits without
+        // leading zeros; text as textMark and its UTF-16 units without case and accents, each
+        // shifted above the marks. One flat array compares far faster than a list of strings.
+        std::vector<char32_t> flat;
         int leadingZeros = 0;
         QString original;
     };

@@ -4,10 +4,69 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The order as its description reads, run by run: digit runs by value (then fewer leading zeros),
+// text runs without case and accents, digits before text, fewer runs first, then exact text.
+int runByRun(const QString &a, const QString &b)
+{
+    struct Run
+    {
+        QString text;
+        bool number = false;
+    };
+    const auto runs = [](const QString &name, int &zeros) {
+        std::vector<Run> result;
+        for (qsizetype at = 0; at < name.size();) {
+            const bool number = name.at(at) >= u'0' && name.at(at) <= u'9';
+            qsizetype end = at;
+            while (end < name.size() && (name.at(end) >= u'0' && name.at(end) <= u'9') == number)
+                ++end;
+            QString text = name.mid(at, end - at);
+            if (number) {
+                while (text.size() > 1 && text.startsWith(u'0')) {
+                    text.remove(0, 1);
+                    ++zeros;
+                }
+            } else {
+                text = text.normalized(QString::NormalizationForm_D);
+                text.removeIf([](QChar c) { return c.isMark(); });
+                text = text.toCaseFolded();
+            }
+            result.push_back({ text, number });
+            at = end;
+        }
+        return result;
+    };
+    int zerosA = 0;
+    int zerosB = 0;
+    const std::vector<Run> left = runs(a, zerosA);
+    const std::vector<Run> right = runs(b, zerosB);
+    for (size_t i = 0; i < std::min(left.size(), right.size()); ++i) {
+        if (left[i].number != right[i].number)
+            return left[i].number ? -1 : 1;
+        if (left[i].number && left[i].text.size() != right[i].text.size())
+            return left[i].text.size() < right[i].text.size() ? -1 : 1;
+        if (const int order = left[i].text.compare(right[i].text))
+            return order < 0 ? -1 : 1;
+    }
+    if (left.size() != right.size())
+        return left.size() < right.size() ? -1 : 1;
+    if (zerosA != zerosB)
+        return zerosA < zerosB ? -1 : 1;
+    const int exact = a.compare(b);
+    return exact < 0 ? -1 : (exact > 0 ? 1 : 0);
+}
+
+} // namespace
 
 class TestFileSort final : public QObject
 {
@@ -17,6 +76,7 @@ private Q_SLOTS:
     void naturalOrder_data();
     void naturalOrder();
     void orderIsTotal();
+    void orderMatchesRunByRun();
     void keys_data();
     void keys();
     void unreadableFilesSortFirst();
@@ -74,6 +134,27 @@ void TestFileSort::orderIsTotal()
                     QVERIFY2(order.compare(a, c) < 0, qPrintable(a + u","_s + b + u","_s + c));
             }
         }
+    }
+}
+
+// Random names of digits, zeros, letters in both cases, accents precomposed and combining, a mark
+// alone, and other scripts: the prepared keys order them as the runs do.
+void TestFileSort::orderMatchesRunByRun()
+{
+    const QStringList pieces{ u"0"_s, u"00"_s, u"7"_s, u"10"_s, u"a"_s, u"A"_s, u"b"_s, u"é"_s,
+        u"é"_s, u"́"_s, u"_"_s, u"."_s, u" "_s, u"Ä"_s, u"я"_s, u"٢"_s, u"😀"_s };
+    QRandomGenerator random(24);
+    const auto name = [&] {
+        QString text;
+        for (int i = int(random.bounded(6)); i > 0; --i)
+            text += pieces.at(int(random.bounded(qsizetype(pieces.size()))));
+        return text;
+    };
+    const NaturalOrder order;
+    for (int i = 0; i < 20000; ++i) {
+        const QString a = name();
+        const QString b = name();
+        QVERIFY2(order.compare(a, b) == runByRun(a, b), qPrintable(a + u" | "_s + b));
     }
 }
 
