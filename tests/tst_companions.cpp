@@ -12,6 +12,7 @@
 #include "rules/rizevavule.h"
 #include "rules/rulechainoptions.h"
 #include "rules/ruleentry.h"
+#include "reportcloser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,26 +91,6 @@ public:
 };
 
 const IndexKind indexKind;
-
-// Closes every report box as it opens.
-class ReportCloser final : public QObject
-{
-public:
-    ReportCloser()
-    {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                ++reports;
-                box->reject();
-            }
-        });
-        timer.start(0);
-    }
-    int reports = 0;
-
-private:
-    QTimer timer;
-};
 
 } // namespace
 

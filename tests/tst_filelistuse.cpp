@@ -4,6 +4,7 @@
 #include "engine/filesort.h"
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
+#include "reportcloser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,27 +50,6 @@ QStringList texts(const QListWidget *list)
         result.append(list->item(row)->text());
     return result;
 }
-
-// Closes every report box as it opens.
-class ReportCloser final : public QObject
-{
-public:
-    ReportCloser()
-    {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                ++reports;
-                box->reject();
-            }
-        });
-        timer.start(0);
-    }
-
-    int reports = 0;
-
-private:
-    QTimer timer;
-};
 
 // Answers the next modal file dialog once it is up: fills it by the callback, then accepts.
 void answerFileDialog(const std::function<void(QFileDialog *)> &fill)

@@ -9,6 +9,7 @@
 #include "mainwindow/listwidgetfiles.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progressdialog.h"
+#include "reportcloser.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -26,35 +27,6 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Closes every report box as it opens, keeping what it showed.
-class ReportCloser final : public QObject
-{
-public:
-    ReportCloser()
-    {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                ++reports;
-                text = box->text();
-                details = box->detailedText();
-                box->reject();
-            }
-        });
-        timer.start(0);
-    }
-
-    int reports = 0;
-    QString text;
-    QString details;
-
-private:
-    QTimer timer;
-};
-
-} // namespace
 
 class TestUndo final : public QObject, private WindowFixture
 {
